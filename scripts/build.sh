@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Configures and builds one build folder. Usage: build.sh DIR [cmake options...]
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+dir=$1; shift
+gen=()
+command -v ninja >/dev/null && gen=(-G Ninja)
+if [ ! -f "$top/$dir/CMakeCache.txt" ]; then
+  cmake -S "$top" -B "$top/$dir" "${gen[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+else
+  cmake "$top/$dir" "$@" >/dev/null
+fi
+cmake --build "$top/$dir" -j2

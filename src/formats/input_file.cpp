@@ -1,0 +1,46 @@
+#include "input_file.h"
+
+#include "invalid_file_exception.h"
+
+#include <limits>
+
+CInputFile::CInputFile(const QString& path) : CFile(path, modeRead | shareDenyWrite | typeBinary)
+{
+    uint64_t length = GetLength();
+    dataLength = length > std::numeric_limits<uint32_t>::max() ? std::numeric_limits<uint32_t>::max()
+                                                                 : uint32_t(length);
+}
+
+void CInputFile::fail() const
+{
+    throw CInvalidFileException(CInvalidFileException::notRecognised, GetFileName());
+}
+
+void CInputFile::readAt(uint32_t offset, void* buffer, uint32_t count)
+{
+    if (uint64_t(offset) + count > dataLength)
+        fail();
+    Seek(int64_t(baseOffset) + offset, begin);
+    uint8_t* p = static_cast<uint8_t*>(buffer);
+    uint32_t done = 0;
+    while (done < count) {
+        uint32_t got = Read(p + done, count - done);
+        if (got == 0)
+            fail();
+        done += got;
+    }
+}
+
+uint32_t CInputFile::readHead(void* buffer, uint32_t count)
+{
+    SeekToBegin();
+    uint8_t* p = static_cast<uint8_t*>(buffer);
+    uint32_t done = 0;
+    while (done < count) {
+        uint32_t got = Read(p + done, count - done);
+        if (got == 0)
+            break;
+        done += got;
+    }
+    return done;
+}

@@ -1,0 +1,24 @@
+#pragma once
+// A trace file opened for reading. Readers address its data relative to
+// baseOffset, where format detection found the trace data to start.
+
+#include "platform/file.h"
+
+#include <cstdint>
+
+class CInputFile : public CFile {
+public:
+    // Raises CFileException when the file cannot be opened.
+    explicit CInputFile(const QString& path);
+
+    uint32_t baseOffset = 0;
+    uint32_t dataLength = 0;
+
+    // Reads exactly count bytes at baseOffset + offset, or raises
+    // CInvalidFileException (not recognised) when they are not there.
+    void readAt(uint32_t offset, void* buffer, uint32_t count);
+    // Reads up to count bytes at absolute position 0; returns how many.
+    uint32_t readHead(void* buffer, uint32_t count);
+
+    [[noreturn]] void fail() const;
+};

@@ -1,0 +1,77 @@
+#pragma once
+// A binary file with the open modes of the classic framework file class,
+// over QFile. Failures raise CFileException with the path and the system's
+// own error text.
+
+#include "exception.h"
+
+#include <QFile>
+#include <QString>
+#include <cstdint>
+#include <memory>
+
+class CFileException : public CException {
+public:
+    enum Cause { generic, fileNotFound, accessDenied, diskFull, endOfFile, badSeek };
+
+    CFileException(Cause cause, QString path, QString systemText);
+
+    Cause cause() const { return m_cause; }
+    const QString& path() const { return m_path; }
+    const QString& systemText() const { return m_systemText; }
+    QString message() const override;
+
+private:
+    Cause m_cause;
+    QString m_path;
+    QString m_systemText;
+};
+
+class CFile {
+public:
+    enum OpenFlags : unsigned {
+        modeRead = 0x0000,
+        modeWrite = 0x0001,
+        modeReadWrite = 0x0002,
+        shareDenyWrite = 0x0020, // advisory only: Linux has no share modes
+        modeCreate = 0x1000,
+        modeNoTruncate = 0x2000,
+        typeBinary = 0x8000,
+    };
+    enum SeekPosition { begin, current, end };
+
+    CFile();
+    // Opens at once; raises CFileException on failure.
+    CFile(const QString& path, unsigned flags);
+    virtual ~CFile();
+    CFile(const CFile&) = delete;
+    CFile& operator=(const CFile&) = delete;
+
+    // Returns false and fills *error (when given) instead of raising.
+    bool Open(const QString& path, unsigned flags, CFileException* error = nullptr);
+    void Close();
+    bool isOpen() const;
+
+    // Reads up to count bytes; returns the number read (0 at the end).
+    uint32_t Read(void* buffer, uint32_t count);
+    // Writes all bytes or raises.
+    void Write(const void* buffer, uint32_t count);
+    uint64_t Seek(int64_t offset, SeekPosition from);
+    void SeekToBegin() { Seek(0, begin); }
+    uint64_t GetLength() const;
+    uint64_t GetPosition() const;
+    void Flush();
+
+    const QString& GetFilePath() const { return m_path; }
+    // Name and extension without folder.
+    QString GetFileName() const;
+
+    [[noreturn]] void throwError(CFileException::Cause fallback) const;
+
+private:
+    std::unique_ptr<QFile> m_file;
+    QString m_path;
+};
+
+// The name and extension of a path, without folder.
+QString fileNameOf(const QString& path);

@@ -1,0 +1,73 @@
+#include "ui_services.h"
+
+#include <cstdio>
+
+namespace {
+UiServices* g_services = nullptr;
+
+MessageAnswer negativeAnswer(MessageButtons buttons)
+{
+    switch (buttons) {
+    case MessageButtons::ok:
+        return MessageAnswer::ok;
+    case MessageButtons::okCancel:
+        return MessageAnswer::cancel;
+    case MessageButtons::yesNo:
+        return MessageAnswer::no;
+    case MessageButtons::yesNoCancel:
+        return MessageAnswer::cancel;
+    }
+    return MessageAnswer::cancel;
+}
+
+MessageAnswer firstAnswer(MessageButtons buttons)
+{
+    return buttons == MessageButtons::yesNo || buttons == MessageButtons::yesNoCancel ? MessageAnswer::yes
+                                                                                       : MessageAnswer::ok;
+}
+} // namespace
+
+UiServices& uiServices()
+{
+    static ConsoleUiServices console;
+    return g_services ? *g_services : console;
+}
+
+void setUiServices(UiServices* services)
+{
+    g_services = services;
+}
+
+MessageAnswer ConsoleUiServices::messageBox(const QString& text, MessageIcon, MessageButtons buttons)
+{
+    QByteArray line = text.toUtf8();
+    while (line.endsWith('\n') || line.endsWith('\r'))
+        line.chop(1);
+    std::fprintf(stderr, "%s\n", line.constData());
+    std::fflush(stderr);
+    if (buttons == MessageButtons::ok)
+        return MessageAnswer::ok;
+    return m_answerSet ? m_answer : negativeAnswer(buttons);
+}
+
+MessageAnswer ScriptedUiServices::messageBox(const QString& text, MessageIcon icon, MessageButtons buttons)
+{
+    messages.push_back({text, icon, buttons});
+    if (buttons == MessageButtons::ok)
+        return MessageAnswer::ok;
+    if (answers.empty())
+        return firstAnswer(buttons);
+    MessageAnswer answer = answers.front();
+    answers.pop_front();
+    return answer;
+}
+
+ScopedUiServices::ScopedUiServices(UiServices& services) : m_previous(g_services)
+{
+    g_services = &services;
+}
+
+ScopedUiServices::~ScopedUiServices()
+{
+    g_services = m_previous;
+}

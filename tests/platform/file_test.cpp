@@ -1,0 +1,80 @@
+#include "platform/file.h"
+
+#include <QTemporaryDir>
+#include <unistd.h>
+#include <gtest/gtest.h>
+
+namespace {
+class FileTest : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    QString path(const char* name) const { return dir.filePath(QString::fromLatin1(name)); }
+};
+
+TEST_F(FileTest, WritesThenReadsBack)
+{
+    {
+        CFile out(path("a.bin"), CFile::modeCreate | CFile::modeWrite);
+        out.Write("hello", 5);
+    }
+    CFile in(path("a.bin"), CFile::modeRead);
+    char buffer[8] = {};
+    EXPECT_EQ(in.Read(buffer, 8), 5u);
+    EXPECT_STREQ(buffer, "hello");
+    EXPECT_EQ(in.GetLength(), 5u);
+    EXPECT_EQ(in.GetFileName(), QStringLiteral("a.bin"));
+}
+
+TEST_F(FileTest, CreateTruncatesUnlessNoTruncate)
+{
+    {
+        CFile out(path("b.bin"), CFile::modeCreate | CFile::modeWrite);
+        out.Write("0123456789", 10);
+    }
+    {
+        CFile out(path("b.bin"), CFile::modeCreate | CFile::modeNoTruncate | CFile::modeWrite);
+        out.Write("ab", 2);
+    }
+    EXPECT_EQ(CFile(path("b.bin"), CFile::modeRead).GetLength(), 10u);
+    { CFile out(path("b.bin"), CFile::modeCreate | CFile::modeWrite); }
+    EXPECT_EQ(CFile(path("b.bin"), CFile::modeRead).GetLength(), 0u);
+}
+
+TEST_F(FileTest, MissingFileRaisesWithPathAndSystemText)
+{
+    try {
+        CFile f(path("missing.bin"), CFile::modeRead);
+        FAIL() << "no exception";
+    } catch (const CFileException& e) {
+        EXPECT_EQ(e.cause(), CFileException::fileNotFound);
+        EXPECT_EQ(e.path(), path("missing.bin"));
+        EXPECT_FALSE(e.systemText().isEmpty());
+        EXPECT_TRUE(e.message().contains(path("missing.bin")));
+    }
+}
+
+TEST_F(FileTest, WriteWithoutCreateNeedsExistingFile)
+{
+    CFile f;
+    CFileException error(CFileException::generic, {}, {});
+    EXPECT_FALSE(f.Open(path("none.bin"), CFile::modeWrite, &error));
+    EXPECT_EQ(error.cause(), CFileException::fileNotFound);
+}
+
+TEST_F(FileTest, FolderThatIsNotWritableRaisesAccessDenied)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root ignores folder permissions";
+    QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    EXPECT_THROW(CFile(path("c.bin"), CFile::modeCreate | CFile::modeWrite), CFileException);
+    QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+TEST_F(FileTest, SeekPastStartRaises)
+{
+    { CFile out(path("d.bin"), CFile::modeCreate | CFile::modeWrite); }
+    CFile in(path("d.bin"), CFile::modeRead);
+    EXPECT_THROW(in.Seek(-1, CFile::begin), CFileException);
+    EXPECT_EQ(in.Seek(0, CFile::end), 0u);
+}
+} // namespace
