@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Configures and builds one build folder. Usage: build.sh DIR [cmake options...]
 set -euo pipefail
+# Share compiler cache hits between the build folders.
+export CCACHE_NOHASHDIR=1 CCACHE_BASEDIR="$(cd "$(dirname "$0")/.." && pwd)"
 top=$(cd "$(dirname "$0")/.." && pwd)
 dir=$1; shift
 gen=()
