@@ -83,16 +83,16 @@ AbifFixture& AbifFixture::time(int32_t number, int hour, int minute, int second)
 
 AbifFixture& AbifFixture::standardChannels(int points)
 {
-    for (int c = 0; c < 4; ++c) {
-        std::vector<int> processed(static_cast<size_t>(points));
-        std::vector<int> raw(static_cast<size_t>(points));
-        for (int i = 0; i < points; ++i) {
-            processed[size_t(i)] = (c + 1) * 10 + i;
-            raw[size_t(i)] = 500 + c * 7 + i;
+    // In directory order, as instruments write them: DATA 1-4, then 9-12.
+    for (int raw = 1; raw >= 0; --raw) {
+        for (int c = 0; c < 4; ++c) {
+            std::vector<int> samples(static_cast<size_t>(points));
+            for (int i = 0; i < points; ++i)
+                samples[size_t(i)] = raw ? 500 + c * 7 + i : (c + 1) * 10 + i;
+            shorts("DATA", raw ? 1 + c : 9 + c, samples);
         }
-        shorts("DATA", 1 + c, raw);
-        shorts("DATA", 9 + c, processed);
     }
+    chars("FWO_", 1, "GATC");
     return *this;
 }
 
