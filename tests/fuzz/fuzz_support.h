@@ -1,0 +1,12 @@
+#pragma once
+// Shared by the fuzz targets: readers take a path, so inputs go through a
+// temporary file.
+
+#include <QString>
+#include <cstddef>
+#include <cstdint>
+
+// Writes the bytes to a per-process temporary file and returns its path.
+QString fuzzInputFile(const uint8_t* data, size_t size);
+// A second temporary path for writing outputs back.
+QString fuzzOutputFile(const char* suffix);
