@@ -27,19 +27,28 @@ int typeWidth(uint16_t type)
     }
 }
 
-int32_t decodeInteger(uint16_t type, const uint8_t* p)
+// One loop per element type, so the common 16-bit channels decode without
+// a branch per sample.
+template <typename Decode>
+void decodeAll(const uint8_t* p, int width, int32_t* out, size_t n, Decode decode)
+{
+    for (size_t i = 0; i < n; ++i)
+        out[i] = decode(p + i * size_t(width));
+}
+
+void decodeIntegers(uint16_t type, const uint8_t* p, int32_t* out, size_t n)
 {
     switch (type) {
     case abiChar:
-        return int8_t(p[0]);
+        return decodeAll(p, 1, out, n, [](const uint8_t* q) { return int32_t(int8_t(q[0])); });
     case abiWord:
-        return readBE16(p);
+        return decodeAll(p, 2, out, n, [](const uint8_t* q) { return int32_t(readBE16(q)); });
     case abiShort:
-        return int16_t(readBE16(p));
+        return decodeAll(p, 2, out, n, [](const uint8_t* q) { return int32_t(int16_t(readBE16(q))); });
     case abiLong:
-        return int32_t(readBE32(p));
+        return decodeAll(p, 4, out, n, [](const uint8_t* q) { return int32_t(readBE32(q)); });
     default:
-        return p[0];
+        return decodeAll(p, 1, out, n, [](const uint8_t* q) { return int32_t(q[0]); });
     }
 }
 } // namespace
@@ -177,10 +186,8 @@ std::vector<int32_t> CAbiRead::values(int32_t index, int32_t count) const
         return out;
     // Only elements whose bytes exist are decoded, whatever the count claims.
     uint64_t n = std::min<uint64_t>({uint64_t(count), uint64_t(e.elementCount), dataAvailable(index) / uint32_t(width)});
-    const uint8_t* p = dataPointer(index);
-    out.reserve(size_t(n));
-    for (uint64_t i = 0; i < n; ++i)
-        out.push_back(decodeInteger(e.elementType, p + i * uint32_t(width)));
+    out.resize(size_t(n));
+    decodeIntegers(e.elementType, dataPointer(index), out.data(), size_t(n));
     return out;
 }
 

@@ -20,9 +20,11 @@ void CTraces::clear()
 void CTraces::recomputeMax()
 {
     maxValue = 1;
-    for (int32_t i = 0; i < channelCount; ++i)
-        for (int32_t v : channels[i].samples)
-            maxValue = std::max(maxValue, v);
+    for (int32_t i = 0; i < channelCount; ++i) {
+        const auto& s = channels[i].samples;
+        if (!s.empty())
+            maxValue = std::max(maxValue, *std::max_element(s.begin(), s.end()));
+    }
 }
 
 void CTraces::reverseComplement()

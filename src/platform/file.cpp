@@ -61,8 +61,12 @@ bool CFile::Open(const QString& path, unsigned flags, CFileException* error)
             *error = CFileException(CFileException::fileNotFound, path, QStringLiteral("No such file or directory"));
         return false;
     }
-    if (mode != QIODevice::ReadOnly && !(flags & modeNoTruncate))
-        mode |= QIODevice::Truncate;
+    if (mode != QIODevice::ReadOnly) {
+        if (!(flags & modeNoTruncate))
+            mode |= QIODevice::Truncate;
+        else if (mode == QIODevice::WriteOnly)
+            mode = QIODevice::ReadWrite; // QFile truncates a write-only open
+    }
     if (!file->open(mode)) {
         if (error) {
             auto cause = file->exists() ? causeOf(file->error(), CFileException::accessDenied)

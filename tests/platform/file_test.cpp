@@ -1,7 +1,7 @@
 #include "platform/file.h"
 
 #include <QTemporaryDir>
-#include <unistd.h>
+#include <vector>
 #include <gtest/gtest.h>
 
 namespace {
@@ -61,13 +61,26 @@ TEST_F(FileTest, WriteWithoutCreateNeedsExistingFile)
     EXPECT_EQ(error.cause(), CFileException::fileNotFound);
 }
 
-TEST_F(FileTest, FolderThatIsNotWritableRaisesAccessDenied)
+TEST_F(FileTest, CreateInMissingFolderRaises)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "root ignores folder permissions";
-    QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-    EXPECT_THROW(CFile(path("c.bin"), CFile::modeCreate | CFile::modeWrite), CFileException);
-    QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    try {
+        CFile f(path("no/such/folder.bin"), CFile::modeCreate | CFile::modeWrite);
+        FAIL() << "no exception";
+    } catch (const CFileException& e) {
+        EXPECT_FALSE(e.systemText().isEmpty());
+    }
+}
+
+TEST_F(FileTest, WriteToFullDeviceRaisesDiskFull)
+{
+    if (!QFile::exists(QStringLiteral("/dev/full")))
+        GTEST_SKIP() << "no /dev/full here";
+    CFile f(QStringLiteral("/dev/full"), CFile::modeWrite | CFile::modeNoTruncate);
+    std::vector<char> block(1 << 16, 'x');
+    EXPECT_THROW({
+        f.Write(block.data(), uint32_t(block.size()));
+        f.Flush();
+    }, CFileException);
 }
 
 TEST_F(FileTest, SeekPastStartRaises)

@@ -1,0 +1,37 @@
+// Reads the given trace files ROUNDS times through the full open path
+// (detection, ABIF load, record) and prints milliseconds per file.
+// Usage: abif_read_bench ROUNDS FILE...
+
+#include "formats/trace_loader.h"
+#include "formats/trace_record.h"
+#include "platform/ui_services.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+
+int main(int argc, char* argv[])
+{
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: %s ROUNDS FILE...\n", argv[0]);
+        return 2;
+    }
+    ScriptedUiServices quiet;
+    setUiServices(&quiet);
+    const int rounds = std::atoi(argv[1]);
+    long reads = 0;
+    long bases = 0;
+    auto start = std::chrono::steady_clock::now();
+    for (int r = 0; r < rounds; ++r) {
+        for (int i = 2; i < argc; ++i) {
+            TraceRecord record;
+            loadTrace(QString::fromLocal8Bit(argv[i]), record);
+            bases += record.edited.size();
+            ++reads;
+        }
+    }
+    double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    std::printf("%.4f\n", ms / double(reads));
+    std::fprintf(stderr, "tracora: %ld reads, %ld bases\n", reads, bases);
+    return 0;
+}
