@@ -3,7 +3,9 @@
 #include "abif_reader.h"
 #include "input_file.h"
 #include "invalid_file_exception.h"
+#include "scf_reader.h"
 #include "trace_record.h"
+#include "ztr_reader.h"
 
 namespace {
 void readDetected(CInputFile& file, TraceFormat format, const QString& path, TraceRecord& record,
@@ -13,12 +15,16 @@ void readDetected(CInputFile& file, TraceFormat format, const QString& path, Tra
     case TraceFormat::Abif:
         readAbif(file, record, options);
         return;
+    case TraceFormat::Scf:
+        readScf(file, record, options);
+        return;
     case TraceFormat::Zip:
         throw CInvalidFileException(CInvalidFileException::zipArchive, path);
     case TraceFormat::BinHex:
         throw CInvalidFileException(CInvalidFileException::binHex, path);
-    case TraceFormat::Scf:
     case TraceFormat::Ztr:
+        readZtr(file, record, options);
+        return;
     case TraceFormat::Unrecognised:
         break;
     }

@@ -36,3 +36,16 @@ void TraceRecord::reverseComplement()
     rightTrim = oldLeft == -1 ? -1 : points - oldLeft;
     std::swap(leftVector, rightVector);
 }
+
+void TraceRecord::applyTrimIndices(int64_t left, int64_t right)
+{
+    const int32_t n = edited.size();
+    if (left >= 0 && left < n) {
+        leftTrim = left == 0 ? -1 : edited.boundaryBefore(int32_t(left), traces.pointCount);
+        leftVector = -1;
+    }
+    if (right >= 0 && right < n) {
+        rightTrim = right == 0 ? 0 : edited.boundaryBefore(int32_t(right), traces.pointCount);
+        rightVector = -1;
+    }
+}

@@ -46,4 +46,8 @@ struct TraceRecord {
     bool isEmpty() const;
     // Shows the trace from the other strand: calls, curves and trims mirrored.
     void reverseComplement();
+    // Trims that a file gives as base indices: left k (0 < k < n) and right
+    // r (0 <= r < n) become sample positions between peaks, clearing the
+    // vector marks; left 0 and indices outside the calls set no trim.
+    void applyTrimIndices(int64_t left, int64_t right);
 };
