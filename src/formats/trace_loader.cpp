@@ -3,7 +3,6 @@
 #include "abif_reader.h"
 #include "input_file.h"
 #include "invalid_file_exception.h"
-#include "scf_reader.h"
 #include "trace_record.h"
 #include "ztr_reader.h"
 
@@ -15,9 +14,6 @@ void readDetected(CInputFile& file, TraceFormat format, const QString& path, Tra
     case TraceFormat::Abif:
         readAbif(file, record, options);
         return;
-    case TraceFormat::Scf:
-        readScf(file, record, options);
-        return;
     case TraceFormat::Zip:
         throw CInvalidFileException(CInvalidFileException::zipArchive, path);
     case TraceFormat::BinHex:
@@ -25,6 +21,7 @@ void readDetected(CInputFile& file, TraceFormat format, const QString& path, Tra
     case TraceFormat::Ztr:
         readZtr(file, record, options);
         return;
+    case TraceFormat::Scf:
     case TraceFormat::Unrecognised:
         break;
     }
