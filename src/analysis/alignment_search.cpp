@@ -5,7 +5,6 @@
 #include "sequence_search.h"
 
 #include "score_matrix.h"
-#include "formats/letters.h"
 
 #include <algorithm>
 #include <limits>
@@ -90,11 +89,6 @@ int32_t alignOnce(BaseSpan sequence, BaseSpan query, int32_t percent, int32_t st
         return 0;
     return -1;
 }
-
-BaseSpan spanOf(const std::vector<uint8_t>& bytes)
-{
-    return {bytes.data(), bytes.size()};
-}
 } // namespace
 
 int32_t findAlignment(BaseSpan sequence, BaseSpan query, int32_t percent, int32_t start,
@@ -103,10 +97,8 @@ int32_t findAlignment(BaseSpan sequence, BaseSpan query, int32_t percent, int32_
     const int32_t found = alignOnce(sequence, query, percent, start, direction);
     if (!withReverse)
         return found;
-    std::vector<uint8_t> reversed(query.rbegin(), query.rend());
-    for (uint8_t& c : reversed)
-        c = complementBase(c);
-    const int32_t foundReverse = alignOnce(sequence, spanOf(reversed), percent, start, direction);
+    const std::vector<uint8_t> reversed = reverseComplementOf(query);
+    const int32_t foundReverse = alignOnce(sequence, reversed, percent, start, direction);
     if (found < 0 || foundReverse < 0)
         return std::max(found, foundReverse);
     return direction == SearchDirection::forward ? std::min(found, foundReverse)

@@ -82,11 +82,11 @@ bool aminoAcidMatches(uint8_t query, uint8_t translated)
     }
 }
 
-QByteArray reverseComplementQuery(const QByteArray& query)
+std::vector<uint8_t> reverseComplementOf(BaseSpan letters)
 {
-    QByteArray result(query.size(), Qt::Uninitialized);
-    for (qsizetype i = 0; i < query.size(); ++i)
-        result[query.size() - 1 - i] = char(complementBase(uint8_t(query[i])));
+    std::vector<uint8_t> result(letters.rbegin(), letters.rend());
+    for (uint8_t& c : result)
+        c = complementBase(c);
     return result;
 }
 

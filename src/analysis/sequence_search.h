@@ -8,6 +8,8 @@
 
 #include <QByteArray>
 
+#include <vector>
+
 class CGeneticCodeList;
 struct TraceRecord;
 
@@ -30,8 +32,8 @@ bool nucleotideMatches(uint8_t query, uint8_t sequence);
 // Query letter q accepts translated letter t (X, B and Z as wildcards).
 bool aminoAcidMatches(uint8_t query, uint8_t translated);
 
-// The query with its letters complemented and their order reversed.
-QByteArray reverseComplementQuery(const QByteArray& query);
+// The letters complemented, in reverse order.
+std::vector<uint8_t> reverseComplementOf(BaseSpan letters);
 
 int32_t findExact(BaseSpan sequence, BaseSpan query, int32_t start, SearchDirection direction,
                   bool withReverse);
