@@ -3,6 +3,7 @@
 #include "abif_reader.h"
 #include "input_file.h"
 #include "invalid_file_exception.h"
+#include "scf_reader.h"
 #include "trace_record.h"
 #include "ztr_reader.h"
 
@@ -14,6 +15,9 @@ void readDetected(CInputFile& file, TraceFormat format, const QString& path, Tra
     case TraceFormat::Abif:
         readAbif(file, record, options);
         return;
+    case TraceFormat::Scf:
+        readScf(file, record, options);
+        return;
     case TraceFormat::Zip:
         throw CInvalidFileException(CInvalidFileException::zipArchive, path);
     case TraceFormat::BinHex:
@@ -21,7 +25,6 @@ void readDetected(CInputFile& file, TraceFormat format, const QString& path, Tra
     case TraceFormat::Ztr:
         readZtr(file, record, options);
         return;
-    case TraceFormat::Scf:
     case TraceFormat::Unrecognised:
         break;
     }
