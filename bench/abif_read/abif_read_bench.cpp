@@ -1,12 +1,13 @@
 // Reads the given trace files ROUNDS times through the full open path
-// (detection, ABIF load, record) and prints milliseconds per file.
+// (detection, ABIF load, record) and prints milliseconds of processor time
+// per file (processor time, so other load on the machine does not skew it).
 // Usage: abif_read_bench ROUNDS FILE...
 
 #include "formats/trace_loader.h"
 #include "formats/trace_record.h"
 #include "platform/ui_services.h"
 
-#include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 
@@ -21,7 +22,7 @@ int main(int argc, char* argv[])
     const int rounds = std::atoi(argv[1]);
     long reads = 0;
     long bases = 0;
-    auto start = std::chrono::steady_clock::now();
+    const std::clock_t start = std::clock();
     for (int r = 0; r < rounds; ++r) {
         for (int i = 2; i < argc; ++i) {
             TraceRecord record;
@@ -30,7 +31,7 @@ int main(int argc, char* argv[])
             ++reads;
         }
     }
-    double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    double ms = double(std::clock() - start) * 1000.0 / CLOCKS_PER_SEC;
     std::printf("%.4f\n", ms / double(reads));
     std::fprintf(stderr, "tracora: %ld reads, %ld bases\n", reads, bases);
     return 0;

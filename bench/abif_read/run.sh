@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # ABIF reading: our reader against Biopython on the shared ABIF files, in one
-# run. Prints milliseconds per file for both and the ratio.
+# run. Prints processor milliseconds per file for both and the ratio.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/../.." && pwd)
 traces=${TRACES:-$top/../shared/data/traces}
@@ -19,12 +19,12 @@ from Bio import SeqIO
 rounds = int(sys.argv[1]); files = sys.argv[2:]
 # Biopython's slowest files are the same ones; fewer rounds keep the run short.
 rounds = max(1, rounds // 20)
-start = time.perf_counter(); n = 0
+start = time.process_time(); n = 0
 for _ in range(rounds):
     for f in files:
         rec = SeqIO.read(f, "abi")
         n += 1
-print("%.4f" % ((time.perf_counter() - start) * 1000 / n))
+print("%.4f" % ((time.process_time() - start) * 1000 / n))
 PY
 )
 printf 'files: %d, rounds: %d\n' "${#files[@]}" "$rounds"

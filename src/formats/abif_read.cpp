@@ -27,6 +27,14 @@ int typeWidth(uint16_t type)
     }
 }
 
+// A byte-swapped load the compiler can vectorise, unlike the shift form.
+inline uint16_t loadBE16(const uint8_t* p)
+{
+    uint16_t v;
+    std::memcpy(&v, p, 2);
+    return __builtin_bswap16(v);
+}
+
 // One loop per element type, so the common 16-bit channels decode without
 // a branch per sample.
 template <typename Decode>
@@ -42,9 +50,9 @@ void decodeIntegers(uint16_t type, const uint8_t* p, int32_t* out, size_t n)
     case abiChar:
         return decodeAll(p, 1, out, n, [](const uint8_t* q) { return int32_t(int8_t(q[0])); });
     case abiWord:
-        return decodeAll(p, 2, out, n, [](const uint8_t* q) { return int32_t(readBE16(q)); });
+        return decodeAll(p, 2, out, n, [](const uint8_t* q) { return int32_t(loadBE16(q)); });
     case abiShort:
-        return decodeAll(p, 2, out, n, [](const uint8_t* q) { return int32_t(int16_t(readBE16(q))); });
+        return decodeAll(p, 2, out, n, [](const uint8_t* q) { return int32_t(int16_t(loadBE16(q))); });
     case abiLong:
         return decodeAll(p, 4, out, n, [](const uint8_t* q) { return int32_t(readBE32(q)); });
     default:
@@ -80,12 +88,12 @@ void CAbiRead::load(CInputFile& file)
     clear();
     if (file.dataLength < minimumDirectoryOffset)
         file.fail();
-    std::vector<uint8_t> bytes(file.dataLength);
+    ByteImage bytes(file.dataLength);
     file.readAt(0, bytes.data(), file.dataLength);
     loadImage(std::move(bytes), file.GetFileName());
 }
 
-void CAbiRead::loadImage(std::vector<uint8_t> bytes, const QString& fileName)
+void CAbiRead::loadImage(ByteImage bytes, const QString& fileName)
 {
     clear();
     auto fail = [&](CInvalidFileException::Kind kind = CInvalidFileException::notRecognised) {

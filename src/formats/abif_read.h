@@ -4,10 +4,31 @@
 
 #include <QString>
 #include <array>
+#include <memory>
+#include <utility>
 #include <cstdint>
 #include <vector>
 
 class CInputFile;
+
+// Leaves new elements uninitialised: a file image is overwritten by the read
+// at once, and zeroing a few hundred kilobytes per file shows in batch runs.
+template <typename T>
+struct UninitialisedAllocator : std::allocator<T> {
+    template <typename U>
+    struct rebind {
+        using other = UninitialisedAllocator<U>;
+    };
+    UninitialisedAllocator() = default;
+    template <typename U>
+    UninitialisedAllocator(const UninitialisedAllocator<U>&) noexcept {}
+    template <typename U>
+    void construct(U* p) noexcept { ::new (static_cast<void*>(p)) U; }
+    template <typename U, typename... Args>
+    void construct(U* p, Args&&... args) { ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...); }
+};
+
+using ByteImage = std::vector<uint8_t, UninitialisedAllocator<uint8_t>>;
 
 // ABIF element types this program understands.
 enum AbiElementType : uint16_t {
@@ -45,7 +66,7 @@ public:
     int32_t cursor = 0;
     int32_t dataBase = 9;
     std::vector<AbiEntry> entries;
-    std::vector<uint8_t> image;
+    ByteImage image;
 
     void clear();
     bool empty() const { return entryCount == 0; }
@@ -55,7 +76,7 @@ public:
     void load(CInputFile& file);
     // The same checks over an image already in memory; fileName names the
     // file in messages.
-    void loadImage(std::vector<uint8_t> bytes, const QString& fileName);
+    void loadImage(ByteImage bytes, const QString& fileName);
 
     int32_t find(const char* tag, int32_t number);
     std::vector<int32_t> values(int32_t index, int32_t count) const;

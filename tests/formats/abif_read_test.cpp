@@ -285,7 +285,7 @@ TEST_F(AbifRead, FindFollowsTheCursorRules)
     f.shorts("ZZZZ", 1, {9});
     TraceRecord r;
     const QByteArray image = f.build();
-    r.abif.loadImage(std::vector<uint8_t>(image.begin(), image.end()), QStringLiteral("f.ab1"));
+    r.abif.loadImage(ByteImage(image.begin(), image.end()), QStringLiteral("f.ab1"));
     CAbiRead& a = r.abif;
     EXPECT_EQ(a.find("DATA", 2), 2);
     EXPECT_EQ(a.cursor, 2);
