@@ -1,0 +1,47 @@
+#pragma once
+// Everything one job works with: the opened block, the configuration read at
+// its start and the paths derived while preparing it. Each call of
+// lmRemoteRun has its own, so jobs on different threads share nothing here.
+
+#include "library_config.h"
+#include "lumiproc.h"
+
+#include <string>
+
+namespace lumiproc {
+
+struct JobContext {
+    LumicallJobBlock block {};
+    LibraryConfig config;
+
+    // UTF-8 forms of the caller's texts.
+    std::string inputPath;
+    std::string outputFolder;
+    std::string accountCode;
+
+    std::u16string inputFileName;
+    std::u16string baseName; // the input file name without its extension
+    std::string outputTracePath;
+    std::string logPath;
+    std::string workFolder;
+    std::string jobName;
+    std::string archivePath;
+    std::string workFilePath;
+    std::string stagingFolder; // private folder the result archive is unpacked into
+    std::string optionString;
+
+    bool retryFiles = true;
+    int resultCode = 0;
+    std::u16string resultLine;
+
+    JobContext() = default;
+    JobContext(const JobContext&) = delete;
+    JobContext& operator=(const JobContext&) = delete;
+    ~JobContext();
+
+    // outputFolder + "/" + name, the way every output path is formed.
+    std::string inOutputFolder(const std::u16string& name) const;
+    std::string inOutputFolder(const std::string& name) const;
+};
+
+} // namespace lumiproc

@@ -1,0 +1,18 @@
+#pragma once
+// The job block carries UTF-16 text; the file system, the archiver and HTTP
+// want UTF-8. Malformed input becomes U+FFFD rather than failing a job.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace lumiproc {
+
+std::string toUtf8(std::u16string_view text);
+std::u16string toUtf16(std::string_view text);
+
+// A zero-terminated text field of the block, read no further than its
+// capacity even when the terminator is missing.
+std::u16string fieldText(const char16_t* field, std::size_t capacity);
+
+} // namespace lumiproc
