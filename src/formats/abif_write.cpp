@@ -1,6 +1,7 @@
 #include "abif_write.h"
 
 #include "byte_order.h"
+#include "scf_comments.h" // utf8Prefix
 
 #include <algorithm>
 #include <cstring>
@@ -20,18 +21,6 @@ uint32_t tagKey(const uint8_t* entry)
 int32_t tagNumber(const uint8_t* entry)
 {
     return int32_t(readBE32(entry + 4));
-}
-
-// The longest prefix of at most `limit` bytes that does not end inside a
-// UTF-8 sequence.
-QByteArray utf8Prefix(const QByteArray& text, qsizetype limit)
-{
-    if (text.size() <= limit)
-        return text;
-    qsizetype n = limit;
-    while (n > 0 && (uint8_t(text[n]) & 0xC0) == 0x80)
-        --n;
-    return text.left(n);
 }
 } // namespace
 

@@ -2,6 +2,7 @@
 
 #include "abif_write.h"
 #include "byte_order.h"
+#include "scf_comments.h"
 #include "trace_record.h"
 
 #include <algorithm>
@@ -120,37 +121,10 @@ void addSpacing(CAbiWrite& w, float spacing)
     w.addData("SPAC", 1, abiFloat, 4, 1, d, 4);
 }
 
-// The first line of a KEY=value line of the SCF comment block; the key is
-// matched without regard to case at the start of a line.
-std::optional<QByteArray> scfCommentValue(const QByteArray& comments, const char* key)
-{
-    const qsizetype end = comments.indexOf('\0') >= 0 ? comments.indexOf('\0') : comments.size();
-    const QByteArray block = comments.left(end);
-    const QByteArray wanted(key);
-    for (qsizetype line = 0; line < block.size();) {
-        qsizetype next = block.indexOf('\n', line);
-        if (next < 0)
-            next = block.size();
-        const QByteArray text = block.mid(line, next - line);
-        if (text.size() > wanted.size() && text.left(wanted.size()).compare(wanted, Qt::CaseInsensitive) == 0 &&
-            text[wanted.size()] == '=') {
-            qsizetype from = wanted.size();
-            while (from < text.size() && (text[from] == ' ' || text[from] == '='))
-                ++from;
-            qsizetype to = from;
-            while (to < text.size() && text[to] != '\r')
-                ++to;
-            return text.mid(from, to - from);
-        }
-        line = next + 1;
-    }
-    return std::nullopt;
-}
-
 // An entry holding an SCF comment value unchanged, when it has one.
 bool addScfValue(CAbiWrite& w, const char* tag, int32_t number, const QByteArray& comments, const char* key)
 {
-    std::optional<QByteArray> value = scfCommentValue(comments, key);
+    std::optional<QByteArray> value = commentValue(comments, key);
     if (!value || value->isEmpty())
         return false;
     w.addBytes(tag, number, abiPString, reinterpret_cast<const uint8_t*>(value->constData()),
