@@ -5,6 +5,7 @@
 
 #include "formats/trace_loader.h"
 #include "formats/trace_record.h"
+#include "platform/memory_tuning.h"
 #include "platform/ui_services.h"
 
 #include <ctime>
@@ -17,6 +18,7 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "usage: %s ROUNDS FILE...\n", argv[0]);
         return 2;
     }
+    keepFreedMemoryForReuse(); // as the program itself does at start-up
     ScriptedUiServices quiet;
     setUiServices(&quiet);
     const int rounds = std::atoi(argv[1]);

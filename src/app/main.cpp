@@ -1,3 +1,4 @@
+#include "platform/memory_tuning.h"
 #include "trace_dump.h"
 
 #include <QCoreApplication>
@@ -23,6 +24,7 @@ int usageError(const QString& what)
 
 int main(int argc, char* argv[])
 {
+    keepFreedMemoryForReuse();
     QCoreApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Ornivale"));
     QCoreApplication::setApplicationName(QStringLiteral("Tracora"));

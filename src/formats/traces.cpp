@@ -20,10 +20,12 @@ void CTraces::clear()
 void CTraces::recomputeMax()
 {
     maxValue = 1;
+    // A plain running maximum: it vectorises, max_element does not.
     for (int32_t i = 0; i < channelCount; ++i) {
-        const auto& s = channels[i].samples;
-        if (!s.empty())
-            maxValue = std::max(maxValue, *std::max_element(s.begin(), s.end()));
+        int32_t m = maxValue;
+        for (int32_t v : channels[i].samples)
+            m = v > m ? v : m;
+        maxValue = m;
     }
 }
 
