@@ -10,6 +10,7 @@
 #include <vector>
 
 namespace ztr {
+// Raw blocks: the format byte 0, then the content.
 QByteArray raw(const QByteArray& content);
 // A SAMP or SMP4 block: padding byte, then 16-bit big-endian samples.
 QByteArray samples(const std::vector<int>& values);
