@@ -1,9 +1,12 @@
 #include "platform/memory_tuning.h"
+#include "render_command.h"
 #include "trace_dump.h"
 
 #include <QCoreApplication>
 #include <QStringList>
 #include <cstdio>
+#include <cstring>
+#include <memory>
 
 namespace {
 const char* const usage =
@@ -11,7 +14,8 @@ const char* const usage =
     "View and edit DNA sequencing chromatograms (ABIF .ab1/.abi, SCF, ZTR).\n"
     "\n"
     "  --dump FILE...   print what is read from each trace file as one JSON\n"
-    "                   object per line; exit status 1 when any file failed\n"
+    "                   object per line; exit status 1 when any file failed\n";
+const char* const usageTail =
     "  --help           show this help and exit\n"
     "  --version        show the version and exit\n";
 
@@ -25,7 +29,10 @@ int usageError(const QString& what)
 int main(int argc, char* argv[])
 {
     keepFreedMemoryForReuse();
-    QCoreApplication app(argc, argv);
+    // Only rendering needs fonts and images; everything else stays on the core application.
+    const bool render = argc > 1 && std::strcmp(argv[1], "--render") == 0;
+    const std::unique_ptr<QCoreApplication> app =
+        render ? makeRenderApplication(argc, argv) : std::make_unique<QCoreApplication>(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Ornivale"));
     QCoreApplication::setApplicationName(QStringLiteral("Tracora"));
     QCoreApplication::setApplicationVersion(QStringLiteral(TRACORA_VERSION));
@@ -33,6 +40,8 @@ int main(int argc, char* argv[])
     QStringList args = QCoreApplication::arguments().mid(1);
     if (args.contains(QStringLiteral("--help"))) {
         std::fputs(usage, stdout);
+        std::fputs(renderUsage, stdout);
+        std::fputs(usageTail, stdout);
         return 0;
     }
     if (args.contains(QStringLiteral("--version"))) {
@@ -45,5 +54,7 @@ int main(int argc, char* argv[])
             return usageError(QStringLiteral("--dump needs at least one file"));
         return runDump(files, false);
     }
+    if (render)
+        return runRender(args.mid(1));
     return usageError(QStringLiteral("the viewer is not available in this build; use --dump"));
 }

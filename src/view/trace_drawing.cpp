@@ -1,0 +1,256 @@
+#include "trace_drawing.h"
+
+#include "analysis/translation.h"
+#include "clip_box.h"
+#include "draw_colors.h"
+#include "font_family.h"
+#include "formats/base_calls.h"
+#include "formats/traces.h"
+#include "text_drawing.h"
+
+#include <QPainter>
+#include <QPen>
+#include <QPoint>
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+// The three arrays keep one length; should they ever not, no read passes the shortest.
+int64_t callCount(const CBaseCalls& calls)
+{
+    return int64_t(std::min({calls.bases.size(), calls.positions.size(), calls.quality.size()}));
+}
+
+int64_t sampleX(int64_t sample, int32_t xZoom)
+{
+    return (sample * xZoom) >> 11;
+}
+
+// The first sample whose x can reach the logical x given (floor division).
+int64_t sampleAtX(int64_t x, int32_t xZoom)
+{
+    return x * 2048 / xZoom;
+}
+
+QPen curvePen(ColorRef color, int width)
+{
+    QPen pen(qColor(color));
+    pen.setWidth(std::max(width, 1));
+    pen.setCapStyle(Qt::RoundCap);
+    pen.setJoinStyle(Qt::RoundJoin);
+    return pen;
+}
+
+// Channels named A, C, G or T take that base's colour; the others take the
+// complements of the G, A, T and C colours in turn, so they never pass for a base.
+std::vector<ColorRef> channelColors(const CTraces& traces, const TraceColors& colors)
+{
+    std::vector<ColorRef> result;
+    int other = 0;
+    for (int32_t c = 0; c < traces.channelCount; ++c) {
+        const int own = channelColorIndex(traces.channels[size_t(c)].base);
+        if (own >= 0) {
+            result.push_back(colors[size_t(own)]);
+        } else {
+            result.push_back(complementColor(colors[size_t(other)]));
+            other = (other + 1) % 4;
+        }
+    }
+    return result;
+}
+
+void drawChannel(QPainter& painter, const std::vector<int32_t>& samples, int64_t first, int64_t end, int height,
+                 int64_t scale, int32_t xZoom, std::vector<QPoint>& points)
+{
+    points.clear();
+    end = std::min<int64_t>(end, int64_t(samples.size()));
+    for (int64_t s = first; s < end; ++s) {
+        int64_t y = height - ((int64_t(samples[size_t(s)]) * scale) >> 11);
+        if (y < 0)
+            y = 0;
+        points.emplace_back(clampCoordinate(sampleX(s, xZoom)), clampCoordinate(y));
+        if (points.size() == size_t(maxPolylinePoints)) {
+            painter.drawPolyline(points.data(), int(points.size()));
+            // The next polyline starts where this one ended, so the curve stays unbroken.
+            const QPoint last = points.back();
+            points.clear();
+            points.push_back(last);
+        }
+    }
+    if (points.size() >= 2)
+        painter.drawPolyline(points.data(), int(points.size()));
+}
+
+} // namespace
+
+void drawTraces(const CTraces& traces, QPainter& painter, const TraceColors& colors, int height, int32_t xZoom,
+                int32_t yZoom, int penWidth)
+{
+    if (traces.channelCount <= 0 || traces.pointCount <= 0)
+        return;
+    xZoom = std::max(xZoom, 1);
+    const ClipBox clip = clipBox(painter);
+    if (clip.isEmpty())
+        return;
+    const int64_t first = std::max<int64_t>(0, sampleAtX(clip.left, xZoom) - 1);
+    const int64_t end = std::min<int64_t>(traces.pointCount, sampleAtX(clip.right, xZoom) + 2);
+    if (first >= end)
+        return;
+    const int64_t scale = int64_t(height) * std::max(yZoom, 1) * 64 / std::max(traces.maxValue, 1);
+
+    const std::vector<ColorRef> penColors = channelColors(traces, colors);
+    std::vector<QPoint> points;
+    points.reserve(size_t(std::min<int64_t>(end - first, maxPolylinePoints)));
+    painter.save();
+    painter.setBrush(Qt::NoBrush);
+    for (int32_t c = 0; c < traces.channelCount; ++c) {
+        painter.setPen(curvePen(penColors[size_t(c)], penWidth));
+        drawChannel(painter, traces.channels[size_t(c)].samples, first, end, height, scale, xZoom, points);
+    }
+    painter.restore();
+}
+
+void drawBaseNumbers(const CBaseCalls& calls, QPainter& painter, const FontEntry& font, int32_t xZoom,
+                     int32_t interval)
+{
+    const int64_t n = callCount(calls);
+    if (n == 0)
+        return;
+    xZoom = std::max(xZoom, 1);
+    interval = std::max(interval, 1);
+    const ClipBox clip = clipBox(painter);
+    if (clip.isEmpty())
+        return;
+    const int64_t margin = 2 * int64_t(font.avgCharWidth);
+    const int64_t firstSample = std::max<int64_t>(0, sampleAtX(clip.left - margin, xZoom));
+    const int64_t lastSample = sampleAtX(clip.right + margin, xZoom);
+
+    int64_t i = calls.indexAtPosition(int32_t(std::min<int64_t>(firstSample, INT32_MAX)));
+    i += (interval - (i + 1) % interval) % interval;
+
+    painter.save();
+    painter.setFont(font.font);
+    painter.setPen(Qt::black);
+    painter.setBackgroundMode(Qt::TransparentMode);
+    char digits[16];
+    while (i < n && lastSample + 1 >= calls.positions[size_t(i)]) {
+        const int length = std::snprintf(digits, sizeof digits, "%lld", static_cast<long long>(i + 1));
+        const int64_t x = sampleX(calls.positions[size_t(i)], xZoom);
+        const int64_t left = x - (int64_t(length) * font.avgCharWidth) / 2;
+        if (left - font.overhang >= clip.right)
+            break;
+        drawCellText(painter, font, clampCoordinate(left), 0, QByteArrayView(digits, length));
+        painter.fillRect(clampCoordinate(x), font.lineHeight - 1, 1, 1, Qt::black);
+        i += interval;
+    }
+    painter.restore();
+}
+
+namespace {
+
+struct LetterPlace {
+    int64_t index;
+    int x;
+};
+
+// Index of the first base whose letter can reach into the clip box; the ones
+// before it all end left of it.
+int32_t firstVisibleBase(const CBaseCalls& calls, const ClipBox& clip, const FontEntry& font, int32_t xZoom)
+{
+    const int64_t edge = int64_t(clip.left) - font.avgCharWidth - font.overhang;
+    const int64_t sample = sampleAtX(edge, xZoom) - 2;
+    if (sample < 0)
+        return 0;
+    return calls.indexAtPosition(int32_t(std::min<int64_t>(sample, INT32_MAX)));
+}
+
+int maxCharWidth(const FontEntry& font)
+{
+    return *std::max_element(font.charWidths.begin(), font.charWidths.end());
+}
+
+void drawQualityBar(QPainter& painter, int x, int width, int boxHeight, uint8_t quality, ColorRef color)
+{
+    if (boxHeight <= 0)
+        return;
+    painter.fillRect(x, 0, width, boxHeight, qColor(qualityBoxColor));
+    const int barHeight = (std::min<int>(quality, 60) * boxHeight) / 60;
+    if (barHeight > 0)
+        painter.fillRect(x, boxHeight - barHeight, width, barHeight, qColor(color));
+}
+
+bool translatesAt(TranslationMode mode, int64_t i, int64_t n)
+{
+    if (mode == TranslationMode::None || i >= n - 2)
+        return false;
+    switch (mode) {
+    case TranslationMode::OneLine:
+    case TranslationMode::ThreeLines:
+        return true;
+    case TranslationMode::Frame1:
+    case TranslationMode::Frame2:
+    case TranslationMode::Frame3:
+        return i % 3 == int64_t(mode) - int64_t(TranslationMode::Frame1);
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+void drawBases(const CBaseCalls& calls, QPainter& painter, const TraceColors& colors, int32_t xZoom,
+               const FontEntry& font, const BaseRowOptions& options)
+{
+    const int64_t n = callCount(calls);
+    if (n == 0)
+        return;
+    xZoom = std::max(xZoom, 1);
+    const ClipBox clip = clipBox(painter);
+    if (clip.isEmpty())
+        return;
+    const int lineHeight = font.lineHeight;
+    const int y0 = options.quality ? lineHeight - lineHeight / 3 : 0;
+    const int halfWidest = maxCharWidth(font) / 2;
+    const bool translate = options.translation != TranslationMode::None && options.geneticCode;
+
+    painter.save();
+    painter.setFont(font.font);
+    painter.setBackgroundMode(Qt::TransparentMode);
+    LetterPlace selected{-1, 0};
+    for (int64_t i = firstVisibleBase(calls, clip, font, xZoom); i < n; ++i) {
+        const uint8_t letter = calls.bases[size_t(i)];
+        const int64_t peakX = sampleX(calls.positions[size_t(i)], xZoom);
+        if (peakX - halfWidest - font.overhang >= clip.right)
+            break; // peaks only move right from here
+        const int64_t left = peakX - font.charWidths[letter] / 2;
+        // A letter whose cell lies outside the clip may still reach into it with its ink.
+        if (left + font.avgCharWidth + font.overhang <= clip.left || left - font.overhang >= clip.right)
+            continue;
+        const int x = clampCoordinate(left);
+        const ColorRef color = letterColor(letter, colors);
+        painter.setPen(qColor(color));
+        drawCellText(painter, font, x, y0, QByteArrayView(reinterpret_cast<const char*>(&letter), 1));
+        if (options.quality)
+            drawQualityBar(painter, x, font.avgCharWidth, y0 - 2, calls.quality[size_t(i)], color);
+        if (translate && translatesAt(options.translation, i, n)) {
+            const uint8_t aminoAcid = translateCodonAt(*options.geneticCode, calls.bases, i);
+            const int frame = int(i % 3);
+            const int row = options.translation == TranslationMode::ThreeLines ? frame * (lineHeight >> 1) : 0;
+            painter.setPen(qColor(colors[size_t(colorFrame1 + frame)]));
+            drawCellText(painter, font, x, y0 + lineHeight + row,
+                         QByteArrayView(reinterpret_cast<const char*>(&aminoAcid), 1));
+        }
+        if (options.drawSelection && i == options.selectedBase)
+            selected = {i, x};
+    }
+    if (selected.index >= 0) {
+        const uint8_t letter = calls.bases[size_t(selected.index)];
+        painter.fillRect(selected.x, y0, font.charWidths[letter], lineHeight, qColor(selectionBackColor));
+        painter.setPen(qColor(letterColor(letter, colors)));
+        drawCellText(painter, font, selected.x, y0, QByteArrayView(reinterpret_cast<const char*>(&letter), 1));
+    }
+    painter.restore();
+}
