@@ -3,6 +3,7 @@
 #include "file_ops.h"
 #include "job_context.h"
 #include "pauses.h"
+#include "seal.h"
 #include "text_convert.h"
 
 #include <algorithm>
@@ -142,6 +143,7 @@ struct ServiceClient::Session {
         if (handle != nullptr)
             curl_easy_cleanup(handle);
         curl_slist_free_all(headers);
+        tracora::wipeMemory(proxyPassword.data(), proxyPassword.size());
     }
 
     // The options every request of the job shares: user agent, HTTP/1.1, a
@@ -149,11 +151,12 @@ struct ServiceClient::Session {
     // proxy or none at all (the environment's proxy variables are ignored).
     bool configure()
     {
-        for (const char* header : {"Cache-Control: no-cache", "Pragma: no-cache", "Accept:", "Expect:"})
-            if (curl_slist* grown = curl_slist_append(headers, header))
-                headers = grown;
-            else
+        for (const char* header : {"Cache-Control: no-cache", "Pragma: no-cache", "Accept:", "Expect:"}) {
+            curl_slist* grown = curl_slist_append(headers, header);
+            if (grown == nullptr)
                 return false;
+            headers = grown;
+        }
         bool ok = curl_easy_setopt(handle, CURLOPT_USERAGENT, kUserAgent) == CURLE_OK
             && curl_easy_setopt(handle, CURLOPT_HTTP_VERSION, CURL_HTTP_VERSION_1_1) == CURLE_OK
             && curl_easy_setopt(handle, CURLOPT_HTTPHEADER, headers) == CURLE_OK

@@ -2,6 +2,8 @@
 // text conversion and the archiver runner.
 
 #include "lumiproc/archiver.h"
+#include "lumiproc/file_ops.h"
+#include "lumiproc/job_context.h"
 #include "lumiproc/library_config.h"
 #include "lumiproc/output_naming.h"
 #include "lumiproc/result_writer.h"
@@ -123,6 +125,27 @@ TEST(TextConvert, RoundTripsAndReplacesBrokenSequences)
     EXPECT_EQ(lumiproc::toUtf16("\xc0\xaf-\xed\xa0\x80-\xf4\x90\x80\x80-\xe2\x82"), u"\ufffd\ufffd-\ufffd-\ufffd-\ufffd");
     const char16_t field[3] = {u'a', u'b', u'c'};
     EXPECT_EQ(lumiproc::fieldText(field, 3), u"abc") << "no terminator: stops at the field's end";
+}
+
+TEST(FileRetries, OneFailureForGoodMakesLaterStepsTryOnce)
+{
+    TempFolder temp;
+    lumiproc::JobContext job;
+    job.config.pausePercent = 10; // 31 ms * (1 + ... + 10) becomes 170 ms
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(lumiproc::copyFileWithRetries(job, temp.path() + "/missing", temp.path() + "/copy"));
+    auto firstTook = std::chrono::steady_clock::now() - start;
+    EXPECT_GE(firstTook, std::chrono::milliseconds(165));
+    EXPECT_FALSE(job.retryFiles);
+    int tries = 0;
+    EXPECT_FALSE(lumiproc::withFileRetries(job, temp.path(), temp.path(), [&] { return ++tries > 1; }));
+    EXPECT_EQ(tries, 1);
+    EXPECT_TRUE(folderEntries(temp.path()).empty()) << "a failed copy leaves nothing behind";
+
+    writeFile(temp.path() + "/source", "trace");
+    writeFile(temp.path() + "/copy", "older and longer");
+    EXPECT_TRUE(lumiproc::copyFileWithRetries(job, temp.path() + "/source", temp.path() + "/copy"));
+    EXPECT_EQ(readFile(temp.path() + "/copy"), "trace");
 }
 
 TEST(Archiver, ArgumentsKeepThePasswordOffTheCommandLine)

@@ -175,4 +175,21 @@ TEST_F(RemoteFailureTest, ResultNeverOfferedGives35After26Requests)
     expectFailureDelivered(input, "35\tRemote server error\t0\t0");
 }
 
+TEST_F(RemoteFailureTest, ShortResultArchiveGives5)
+{
+    SAMPLE_OR_SKIP(input, "sample.ab1");
+    EnhanceDouble& service = startDouble({"--result-size", "4999"});
+    EXPECT_EQ(headOf(run(defaultBlock(input))), "5\tOut of range\t0\t0");
+    EXPECT_EQ(service.count("PUT"), 5);
+    expectFailureDelivered(input, "5\tOut of range\t0\t0");
+}
+
+TEST_F(RemoteFailureTest, DownloadCutShortGives47)
+{
+    SAMPLE_OR_SKIP(input, "sample.ab1");
+    startDouble({"--cut-download"});
+    EXPECT_EQ(headOf(run(defaultBlock(input))), "47\tTrace download error\t0\t0");
+    expectFailureDelivered(input, "47\tTrace download error\t0\t0");
+}
+
 } // namespace

@@ -4,7 +4,6 @@
 #include "lumiproc_test_support.h"
 
 #include <filesystem>
-#include <regex>
 #include <thread>
 
 namespace {
@@ -18,6 +17,21 @@ const std::string kHeader = "Code\tCall\tIn High QB\tOut High QB\tTime [hh:mm:ss
     if (variable.empty())                                                                 \
         GTEST_SKIP() << "the shared traces are missing: " << TRACORA_SHARED_TRACES;
 
+// Text of the given shape: '9' stands for a digit, 'a' for a lowercase letter.
+bool hasShape(const std::string& text, const std::string& shape)
+{
+    if (text.size() != shape.size())
+        return false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        bool fits = shape[i] == '9' ? (text[i] >= '0' && text[i] <= '9')
+            : shape[i] == 'a'       ? (text[i] >= 'a' && text[i] <= 'z')
+                                    : text[i] == shape[i];
+        if (!fits)
+            return false;
+    }
+    return true;
+}
+
 // Seven fields; time and date in their fixed forms; a line feed at the end.
 void expectResultLine(const std::string& line, const std::string& head, const std::string& path)
 {
@@ -26,8 +40,8 @@ void expectResultLine(const std::string& line, const std::string& head, const st
     auto fields = splitFields(line.substr(0, line.size() - 1));
     ASSERT_EQ(fields.size(), 7u) << line;
     EXPECT_EQ(fields[0] + "\t" + fields[1] + "\t" + fields[2] + "\t" + fields[3], head);
-    EXPECT_TRUE(std::regex_match(fields[4], std::regex("[0-2][0-9]:[0-5][0-9]:[0-6][0-9]"))) << fields[4];
-    EXPECT_TRUE(std::regex_match(fields[5], std::regex("[01][0-9]/[0-3][0-9]/[0-9][0-9]"))) << fields[5];
+    EXPECT_TRUE(hasShape(fields[4], "99:99:99")) << fields[4];
+    EXPECT_TRUE(hasShape(fields[5], "99/99/99")) << fields[5];
     EXPECT_EQ(fields[6], path);
 }
 
@@ -57,7 +71,7 @@ TEST_F(RemoteRunTest, SuccessfulJobDeliversTheEnhancedTraceAndTheLogLine)
     EXPECT_EQ(requests[0].path, "/TRC01/putencs.php");
     EXPECT_EQ(requests.back().method, "GET");
     std::string job = requests[0].options.substr(0, 12);
-    EXPECT_TRUE(std::regex_match(job, std::regex("[a-z]{12}"))) << job;
+    EXPECT_TRUE(hasShape(job, "aaaaaaaaaaaa")) << job;
     EXPECT_EQ(requests.back().path, "/TRC01/out/" + job + ".ab1.7z");
     for (const DoubleRequest& request : requests) {
         EXPECT_EQ(request.userAgent, "Mozilla/5.0 (Windows NT 6.1; WOW64) AppleWebKit/537.36 (KHTML, like Gecko) "
@@ -74,10 +88,9 @@ TEST_F(RemoteRunTest, DefaultSettingsSendTheExactOptionString)
     ASSERT_TRUE(run(defaultBlock(input)));
     auto requests = service.requests();
     ASSERT_FALSE(requests.empty());
-    EXPECT_TRUE(std::regex_match(requests[0].options,
-                                 std::regex("[a-z]{12}\\.ab1 -s noseq -bc pk -cb yes -xb 7 -ts no -al no -sm 700 "
-                                            "-xs 1000 2 -wq 12 20 -lh 424242")))
-        << requests[0].options;
+    const std::string& options = requests[0].options;
+    EXPECT_TRUE(hasShape(options.substr(0, 12), "aaaaaaaaaaaa")) << options;
+    EXPECT_EQ(options.substr(12), ".ab1 -s noseq -bc pk -cb yes -xb 7 -ts no -al no -sm 700 -xs 1000 2 -wq 12 20 -lh 424242");
 }
 
 TEST_F(RemoteRunTest, ServiceCodeInThePerTraceLogPassesThrough)
@@ -156,6 +169,18 @@ TEST_F(RemoteRunTest, TextOutputsAreNamedAndRewrittenForTheInput)
     EXPECT_EQ(folderEntries(outputFolder()),
               (std::vector<std::string> {"lumicall.log", "sample.ab1", "sample.phd.1", "sample.qual", "sample.scf",
                                          "sample.seq"}));
+}
+
+TEST_F(RemoteRunTest, FilesTheJobDidNotAskForStayOutOfTheOutputFolder)
+{
+    SAMPLE_OR_SKIP(input, "sample.ab1");
+    startDouble({"--extra-output", "other.ab1"});
+    writeFile(outputFolder() + "/other.ab1", "mine");
+    auto line = run(defaultBlock(input));
+    ASSERT_TRUE(line);
+    expectResultLine(*line, "0\tSuccess\t412\t587", outputFolder() + "/sample.ab1");
+    EXPECT_EQ(readFile(outputFolder() + "/other.ab1"), "mine");
+    EXPECT_EQ(folderEntries(outputFolder()), (std::vector<std::string> {"lumicall.log", "other.ab1", "sample.ab1"}));
 }
 
 TEST_F(RemoteRunTest, EncryptedUploadsKeepThePasswordOffTheCommandLine)

@@ -44,6 +44,10 @@ def parse_arguments():
     parser.add_argument("--trace-ext", default=".ab1", help="extension of the enhanced trace")
     parser.add_argument("--password", default="", help="archive password of encrypted jobs")
     parser.add_argument("--counts", default="412\t587", help="the two counts of the per-trace log")
+    parser.add_argument("--result-size", type=int, default=-1, help="offer only this many bytes of the result")
+    parser.add_argument("--cut-download", action="store_true",
+                        help="announce the whole result but close the connection halfway through it")
+    parser.add_argument("--extra-output", default="", help="a further file, of this name, in the result archive")
     return parser.parse_args()
 
 
@@ -78,6 +82,8 @@ def write_outputs(folder, job, options, trace, settings):
         made[job + ".phd.1"] = (
             "BEGIN_SEQUENCE %s.ab1\n\nBEGIN_COMMENT\n\nCHROMAT_FILE: %s.ab1\nABI_THUMBPRINT: 0\n"
             "END_COMMENT\n\nBEGIN_DNA\na 20 10\nc 30 22\nEND_DNA\n\nEND_SEQUENCE\n" % (job, job)).encode()
+    if settings.extra_output:
+        made[settings.extra_output] = b"not asked for\n"
     code = settings.service_code
     made[job + ".ab1.log"] = ("Code\tCall\tIn High QB\tOut High QB\n%d\t%s\t%s\t\n"
                               % (code, SERVICE_TEXTS.get(code, "Service failure"), settings.counts)).encode()
@@ -191,7 +197,17 @@ class Handler(BaseHTTPRequestHandler):
         if self.service.settings.never_offer or offered is None or time.monotonic() < offered[0]:
             self.answer(404, b"not yet")
             return
-        self.answer(200, offered[1])
+        archive = offered[1]
+        if self.service.settings.result_size >= 0:
+            archive = archive[:self.service.settings.result_size]
+        if self.service.settings.cut_download:
+            self.send_response(200)
+            self.send_header("Content-Length", str(len(archive)))
+            self.end_headers()
+            self.wfile.write(archive[:len(archive) // 2])
+            self.close_connection = True
+            return
+        self.answer(200, archive)
 
 
 def stop_when_input_ends():
