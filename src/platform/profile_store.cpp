@@ -113,7 +113,9 @@ void CProfileStore::WriteProfileBinary(const QString& section, const QString& en
 bool CProfileStore::flush()
 {
     m_settings->sync();
-    const bool written = m_settings->status() == QSettings::NoError;
+    // A format error is left over from reading a damaged file, which the
+    // write has just replaced; only an access error means nothing was written.
+    const bool written = m_settings->status() != QSettings::AccessError;
     if (QFileInfo::exists(m_path))
         QFile::setPermissions(m_path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     return written;

@@ -6,9 +6,13 @@
 // before the "Settings" section kept their values; only the migration of
 // those old values reads it.
 //
+// An old value counted only when it was a string; here that is a plain text
+// value (not a list, byte array or other typed value).
+//
 // Reading never fails. A value that is missing or of the wrong type reads as
 // "nothing" (std::nullopt) and the caller takes its default; an unreadable
-// or damaged file reads as an empty one. Writes are collected in memory and
+// file reads as an empty one, a damaged one as far as its lines make sense.
+// Writes are collected in memory and
 // committed by flush() (also on destruction), atomically: a failed write
 // leaves the previous file as it was.
 
@@ -37,8 +41,9 @@ public:
 
     bool contains(const QString& section, const QString& entry) const;
 
-    // A 32-bit number written as decimal text. Text in 0 … 4294967295 is
-    // taken modulo 2^32, as a registry number would be.
+    // A 32-bit number written as decimal text, from −2147483648 to
+    // 4294967295; values above 2147483647 wrap round as an unsigned 32-bit
+    // registry number would.
     std::optional<int32_t> number(const QString& section, const QString& entry) const;
     // A plain text value; lists, byte arrays and other typed values do not count.
     std::optional<QString> text(const QString& section, const QString& entry) const;

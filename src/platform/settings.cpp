@@ -206,6 +206,8 @@ private:
     CProfileStore& m_store;
 };
 
+static_assert(static_cast<int>(SettingsPart::proxy) + 1 == settingsPartCount);
+
 struct PartHooks {
     SettingsLoadHook load;
     SettingsSaveHook save;

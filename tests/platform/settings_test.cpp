@@ -482,6 +482,22 @@ TEST(ProfileStore, WrittenValuesReadBackTheSameBeforeAndAfterTheFile)
     EXPECT_EQ(store.binary(settingsSection, QStringLiteral("B")), bytes);
 }
 
+TEST(ProfileStore, FlushReportsWhetherTheFileWasWritten)
+{
+    ProfileFile damaged("[Settings\nFont=2\n\xff\xfe=1\n");
+    {
+        CProfileStore store(damaged.path());
+        store.WriteProfileInt(settingsSection, QStringLiteral("Font"), 1);
+        EXPECT_TRUE(store.flush());
+    }
+    EXPECT_EQ(CProfileStore(damaged.path()).number(settingsSection, QStringLiteral("Font")), 1);
+
+    QTemporaryDir dir;
+    CProfileStore folder(dir.path());
+    folder.WriteProfileInt(settingsSection, QStringLiteral("Font"), 1);
+    EXPECT_FALSE(folder.flush());
+}
+
 TEST(ProfileStore, DefaultPathFollowsXdgConfigHome)
 {
     const QByteArray previous = qgetenv("XDG_CONFIG_HOME");
