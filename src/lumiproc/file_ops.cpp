@@ -4,8 +4,8 @@
 #include "pauses.h"
 
 #include <cerrno>
-#include <dirent.h>
 #include <fcntl.h>
+#include <filesystem>
 #include <sys/stat.h>
 #include <sys/vfs.h>
 #include <unistd.h>
@@ -154,7 +154,7 @@ FileHandle openWithRetries(JobContext& job, const std::string& path, int flags, 
 
 std::optional<std::string> readSmallFile(const std::string& path, std::size_t maxBytes)
 {
-    FileHandle in(open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    FileHandle in(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
     struct stat info {};
     if (!in.isOpen() || fstat(in.get(), &info) != 0 || !S_ISREG(info.st_mode)
         || static_cast<uint64_t>(info.st_size) > maxBytes)
@@ -183,9 +183,10 @@ std::optional<uint64_t> regularFileSize(const std::string& path)
     return static_cast<uint64_t>(info.st_size);
 }
 
-bool fileExists(const std::string& path)
+bool isPlainFile(const std::string& path)
 {
-    return regularFileSize(path).has_value();
+    struct stat info {};
+    return lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
 void removeFile(const std::string& path)
@@ -194,19 +195,11 @@ void removeFile(const std::string& path)
         unlink(path.c_str());
 }
 
-void removeFlatFolder(const std::string& path)
+void removeFolder(const std::string& path)
 {
-    if (path.empty())
-        return;
-    if (DIR* folder = opendir(path.c_str())) {
-        while (dirent* entry = readdir(folder)) {
-            std::string name = entry->d_name;
-            if (name != "." && name != "..")
-                unlink((path + "/" + name).c_str());
-        }
-        closedir(folder);
-    }
-    rmdir(path.c_str());
+    std::error_code ignored;
+    if (!path.empty())
+        std::filesystem::remove_all(path, ignored);
 }
 
 } // namespace lumiproc

@@ -45,12 +45,14 @@ FileHandle openWithRetries(JobContext& job, const std::string& path, int flags, 
 
 bool copyFileOnce(const std::string& source, const std::string& destination);
 bool writeAll(int fd, const void* data, std::size_t size);
-// Reads a whole file of at most maxBytes; empty when missing or larger.
+// Reads a whole file of at most maxBytes, never through a symbolic link;
+// empty when missing or larger.
 std::optional<std::string> readSmallFile(const std::string& path, std::size_t maxBytes);
 std::optional<uint64_t> regularFileSize(const std::string& path);
-bool fileExists(const std::string& path);
+// A regular file in its own right, not a link to one.
+bool isPlainFile(const std::string& path);
 void removeFile(const std::string& path);
-// Removes a folder holding only plain files (the job's unpack folder).
-void removeFlatFolder(const std::string& path);
+// Removes a folder and what it holds; links inside are removed, not followed.
+void removeFolder(const std::string& path);
 
 } // namespace lumiproc

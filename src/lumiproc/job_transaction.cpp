@@ -32,7 +32,7 @@ public:
     {
         removeFile(m_job.workFilePath);
         removeFile(m_job.archivePath);
-        removeFlatFolder(m_job.stagingFolder);
+        removeFolder(m_job.stagingFolder);
     }
     AttemptFiles(const AttemptFiles&) = delete;
     AttemptFiles& operator=(const AttemptFiles&) = delete;

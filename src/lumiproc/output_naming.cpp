@@ -27,7 +27,7 @@ std::string outputDestination(const JobContext& job, const std::string& extensio
 void moveBinaryOutput(JobContext& job, const std::string& extension)
 {
     std::string source = outputSource(job, extension);
-    if (fileExists(source) && copyFileWithRetries(job, source, outputDestination(job, extension)))
+    if (isPlainFile(source) && copyFileWithRetries(job, source, outputDestination(job, extension)))
         removeFile(source);
 }
 
@@ -50,7 +50,7 @@ bool writeReplacing(JobContext& job, const std::string& destination, const std::
 void rewriteTextOutputFile(JobContext& job, const std::string& extension)
 {
     std::string source = outputSource(job, extension);
-    if (!fileExists(source))
+    if (!isPlainFile(source))
         return;
     auto text = readSmallFile(source, kLargestTextOutput);
     if (text && writeReplacing(job, outputDestination(job, extension), rewriteTextOutput(*text, toUtf8(job.baseName))))

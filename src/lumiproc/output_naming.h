@@ -11,8 +11,8 @@ namespace lumiproc {
 struct JobContext;
 
 // Moves every output found in the job's unpack folder to the output folder
-// under the input's base name. A missing output is skipped; a failed move is
-// not reported.
+// under the input's base name. A missing output is skipped, and so is a link
+// the archive brought in place of one; a failed move is not reported.
 void nameOutputs(JobContext& job);
 
 // The rewritten form of a text output: header lines name baseName, every

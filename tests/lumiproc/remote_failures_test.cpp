@@ -175,6 +175,19 @@ TEST_F(RemoteFailureTest, ResultNeverOfferedGives35After26Requests)
     expectFailureDelivered(input, "35\tRemote server error\t0\t0");
 }
 
+TEST_F(RemoteFailureTest, OptionsTooLongForAFileNameGive20WithoutAttempts)
+{
+    SAMPLE_OR_SKIP(input, "sample.ab1");
+    EnhanceDouble& service = startDouble();
+    LumicallJobBlock block = defaultBlock(input);
+    // Long enough for its encoded form to pass the file-name limit.
+    block.goodQuality = block.mixedPeak = block.fuseTrace = block.fuseBasecall = -1000000000;
+    block.nThreshold = block.skipShortPcr = block.secondaryNoisePeaks = -1000000000;
+    EXPECT_EQ(headOf(run(block)), "20\tBad commandline arguments\t0\t0");
+    EXPECT_TRUE(service.requests().empty());
+    expectFailureDelivered(input, "20\tBad commandline arguments\t0\t0");
+}
+
 TEST_F(RemoteFailureTest, ShortResultArchiveGives5)
 {
     SAMPLE_OR_SKIP(input, "sample.ab1");

@@ -183,6 +183,18 @@ TEST_F(RemoteRunTest, FilesTheJobDidNotAskForStayOutOfTheOutputFolder)
     EXPECT_EQ(folderEntries(outputFolder()), (std::vector<std::string> {"lumicall.log", "other.ab1", "sample.ab1"}));
 }
 
+TEST_F(RemoteRunTest, LinkInTheResultIsNotFollowed)
+{
+    SAMPLE_OR_SKIP(input, "sample.ab1");
+    startDouble({"--link-trace"});
+    LumicallJobBlock block = defaultBlock(input);
+    block.traceOutput = 2; // the SCF output keeps the result archive full size
+    auto line = run(block);
+    ASSERT_TRUE(line);
+    expectResultLine(*line, "0\tSuccess\t412\t587", outputFolder() + "/sample.ab1");
+    EXPECT_EQ(folderEntries(outputFolder()), (std::vector<std::string> {"lumicall.log", "sample.scf"}));
+}
+
 TEST_F(RemoteRunTest, EncryptedUploadsKeepThePasswordOffTheCommandLine)
 {
     SAMPLE_OR_SKIP(input, "sample.ab1");

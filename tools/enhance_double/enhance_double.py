@@ -48,6 +48,8 @@ def parse_arguments():
     parser.add_argument("--cut-download", action="store_true",
                         help="announce the whole result but close the connection halfway through it")
     parser.add_argument("--extra-output", default="", help="a further file, of this name, in the result archive")
+    parser.add_argument("--link-trace", action="store_true",
+                        help="pack the trace as a symbolic link to the per-trace log beside it")
     return parser.parse_args()
 
 
@@ -90,6 +92,9 @@ def write_outputs(folder, job, options, trace, settings):
     for name, content in made.items():
         with open(os.path.join(folder, name), "wb") as out:
             out.write(content)
+    if settings.link_trace:
+        os.remove(os.path.join(folder, job + settings.trace_ext))
+        os.symlink(job + ".ab1.log", os.path.join(folder, job + settings.trace_ext))
     return list(made)
 
 
@@ -114,7 +119,7 @@ def process_upload(body, settings):
         outputs = write_outputs(produced, job, options, trace, settings)
         encrypted = "-ef" in options.split()
         switches = ["-mhe=on", "-p"] if encrypted else []
-        run_7za(["a", "-t7z"] + switches + ["--", os.path.join(folder, "result.7z")] + outputs,
+        run_7za(["a", "-t7z", "-snl"] + switches + ["--", os.path.join(folder, "result.7z")] + outputs,
                 settings.password if encrypted else "", produced)
         with open(os.path.join(folder, "result.7z"), "rb") as packed:
             return job, options, packed.read()
