@@ -6,13 +6,14 @@
 #include <algorithm>
 
 namespace {
-// The scans work on a read with the window and threshold in 64 bits, so
-// W x Q cannot wrap whatever the settings hold.
+// W x Q of two 32-bit settings always fits in 64 unsigned bits, and quality
+// sums are never negative, so the window test cannot wrap whatever the
+// settings hold.
 class QualityRead {
 public:
     QualityRead(const CBaseCalls& calls, const QualityTrimParams& params)
         : m_calls(calls), m_window(std::max<int64_t>(params.window, 1)),
-          m_goal(m_window * int64_t(params.minQuality)), m_minQuality(params.minQuality)
+          m_goal(uint64_t(m_window) * params.minQuality), m_minQuality(params.minQuality)
     {
     }
 
@@ -22,7 +23,7 @@ public:
     // A called base without a quality value, such as one typed by the user.
     bool unscored(int64_t i) const { return q(i) < 2 && upperBase(m_calls.bases[size_t(i)]) != 'N'; }
     bool acceptable(int64_t i) const { return q(i) >= m_minQuality || unscored(i); }
-    bool goodEnough(int64_t total) const { return total >= m_goal; }
+    bool goodEnough(int64_t total) const { return uint64_t(total) >= m_goal; }
     bool tooManyUnscored(int64_t unscoredCount) const { return unscoredCount > m_window / 2; }
 
     // Quality sum and unscored count of the window [first, first + W).
@@ -38,7 +39,7 @@ public:
 private:
     const CBaseCalls& m_calls;
     int64_t m_window;
-    int64_t m_goal;
+    uint64_t m_goal;
     int64_t m_minQuality;
 };
 
