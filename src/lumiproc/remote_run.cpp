@@ -61,7 +61,8 @@ void runJob(JobContext& job)
 
 LmChar* runRecord(const JobRecord* record)
 {
-    if (record == nullptr)
+    // Anything but a sealed block is refused before a byte of it is read.
+    if (record == nullptr || record->size != sizeof(LumicallJobBlock) + tracora::kSealOverheadBytes)
         return nullptr;
     auto opened = tracora::openSealedBytes(record->data, record->size);
     if (!opened || opened->size() != sizeof(LumicallJobBlock))

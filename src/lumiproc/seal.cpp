@@ -17,6 +17,7 @@ constexpr size_t kKeyBytes = crypto_aead_xchacha20poly1305_ietf_KEYBYTES;
 constexpr size_t kNonceBytes = crypto_aead_xchacha20poly1305_ietf_NPUBBYTES;
 constexpr size_t kTagBytes = crypto_aead_xchacha20poly1305_ietf_ABYTES;
 constexpr const char* kKeyFileName = "/seal.key";
+static_assert(kNonceBytes + kTagBytes == kSealOverheadBytes);
 
 struct Key {
     unsigned char bytes[kKeyBytes] = {};

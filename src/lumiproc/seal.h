@@ -16,6 +16,8 @@ namespace tracora {
 
 // Shared by the program and the library; both must use the same text.
 inline constexpr std::string_view kJobSealEntropy = "Lq7Rv";
+// Sealed bytes are this much longer than what they seal (nonce and tag).
+inline constexpr std::size_t kSealOverheadBytes = 40;
 
 // Zeroes what it held before the memory goes back to the heap, since an opened
 // block carries proxy credentials.
