@@ -76,9 +76,9 @@ TEST(ExactSearch, IupacRulesReverseComplementAndDirection)
     }
 }
 
-TEST(ExactSearch, MatchRulesForEveryPairOfLetters)
+TEST(ExactSearch, MatchRuleForCodesAndOtherLetters)
 {
-    // Spot checks of the rule table: query first, sequence second.
+    // Query letter first, sequence letter second.
     EXPECT_TRUE(nucleotideMatches('N', 'R'));
     EXPECT_FALSE(nucleotideMatches('R', 'N'));
     for (char q : std::string("RDVN"))
