@@ -266,7 +266,7 @@ int runRender(const QStringList& args)
         loadTrace(options->input, doc, load);
         doc.geneticCode = settings::geneticCode;
     } catch (const CException& e) {
-        return failure(QStringLiteral("%1: %2").arg(options->input, e.message()));
+        return failure(e.message()); // the message names the file
     }
 
     const ViewState state = viewStateFor(doc, *options);

@@ -19,6 +19,17 @@ FontEntry FontEntry::measure(const QFont& font, int size)
         const int width = metrics.horizontalAdvance(QChar(char16_t(c)));
         e.charWidths[size_t(c)] = width > 0 ? width : e.avgCharWidth;
     }
+    e.rawFont = QRawFont::fromFont(font);
+    if (e.rawFont.isValid()) {
+        QString all(256, QChar());
+        for (int c = 0; c < 256; ++c)
+            all[c] = QChar(char16_t(c));
+        const QList<quint32> indexes = e.rawFont.glyphIndexesForString(all);
+        if (indexes.size() == 256)
+            std::copy(indexes.begin(), indexes.end(), e.glyphs.begin());
+        else
+            e.rawFont = QRawFont();
+    }
     return e;
 }
 

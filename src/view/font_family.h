@@ -6,6 +6,7 @@
 #include "platform/settings_types.h"
 
 #include <QFont>
+#include <QRawFont>
 #include <QString>
 #include <array>
 #include <cstdint>
@@ -24,6 +25,11 @@ struct FontEntry {
     int overhang = 1;
     // Width of each single-byte character (Latin-1).
     std::array<int, 256> charWidths{};
+    // The font's glyph of each single-byte character, so text is drawn
+    // without being laid out again for every letter; invalid when the
+    // platform cannot give the glyphs.
+    QRawFont rawFont;
+    std::array<quint32, 256> glyphs{};
 
     // Measures the font. Widths the font cannot give fall back to avgCharWidth.
     static FontEntry measure(const QFont& font, int size);

@@ -2,10 +2,29 @@
 
 #include "font_family.h"
 
+#include <QGlyphRun>
 #include <QPainter>
 #include <QString>
+#include <QVarLengthArray>
 
 void drawCellText(QPainter& painter, const FontEntry& font, int x, int top, QByteArrayView text)
 {
-    painter.drawText(x, top + font.ascent, QString::fromLatin1(text));
+    if (!font.rawFont.isValid()) {
+        painter.drawText(x, top + font.ascent, QString::fromLatin1(text));
+        return;
+    }
+    // Each character on the cell grid of its own width, as the widths table says.
+    QVarLengthArray<quint32, 16> indexes;
+    QVarLengthArray<QPointF, 16> positions;
+    int advance = 0;
+    for (const char c : text) {
+        const uint8_t byte = uint8_t(c);
+        indexes.append(font.glyphs[byte]);
+        positions.append(QPointF(advance, 0));
+        advance += font.charWidths[byte];
+    }
+    QGlyphRun run;
+    run.setRawFont(font.rawFont);
+    run.setRawData(indexes.constData(), positions.constData(), int(indexes.size()));
+    painter.drawGlyphRun(QPointF(x, top + font.ascent), run);
 }

@@ -4,16 +4,19 @@
 #include "clip_box.h"
 #include "draw_colors.h"
 #include "font_family.h"
+#include "raster_lines.h"
 #include "formats/base_calls.h"
 #include "formats/traces.h"
 #include "text_drawing.h"
 
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPen>
 #include <QPoint>
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -35,10 +38,14 @@ int64_t sampleAtX(int64_t x, int32_t xZoom)
     return x * 2048 / xZoom;
 }
 
-QPen curvePen(ColorRef color, int width)
+// A one-pixel pen is Qt's hairline on raster devices (its fastest line
+// drawing); on vector devices a hairline would print invisibly thin, so
+// there it is one unit wide like any other pen.
+QPen curvePen(const QPainter& painter, ColorRef color, int width)
 {
     QPen pen(qColor(color));
-    pen.setWidth(std::max(width, 1));
+    const bool raster = painter.paintEngine() && painter.paintEngine()->type() == QPaintEngine::Raster;
+    pen.setWidth(width <= 1 && raster ? 0 : std::max(width, 1));
     pen.setCapStyle(Qt::RoundCap);
     pen.setJoinStyle(Qt::RoundJoin);
     return pen;
@@ -62,26 +69,118 @@ std::vector<ColorRef> channelColors(const CTraces& traces, const TraceColors& co
     return result;
 }
 
-void drawChannel(QPainter& painter, const std::vector<int32_t>& samples, int64_t first, int64_t end, int height,
-                 int64_t scale, int32_t xZoom, std::vector<QPoint>& points)
+// Collects a channel's points and sends them as polylines of at most
+// maxPolylinePoints, each further one starting where the last ended.
+class PolylineSink {
+public:
+    PolylineSink(QPainter& painter, RasterLines* raster, std::vector<QPoint>& points)
+        : m_painter(painter), m_raster(raster), m_points(points)
+    {
+        m_points.clear();
+    }
+
+    void add(QPoint point)
+    {
+        if (!m_points.empty() && m_points.back() == point)
+            return;
+        m_points.push_back(point);
+        if (m_points.size() == size_t(maxPolylinePoints)) {
+            draw();
+            const QPoint last = m_points.back();
+            m_points.clear();
+            m_points.push_back(last);
+        }
+    }
+
+    void finish()
+    {
+        if (m_points.size() >= 2)
+            draw();
+        m_points.clear();
+    }
+
+private:
+    void draw()
+    {
+        if (m_raster)
+            m_raster->polyline(m_points.data(), int(m_points.size()));
+        else
+            m_painter.drawPolyline(m_points.data(), int(m_points.size()));
+    }
+
+    QPainter& m_painter;
+    RasterLines* m_raster;
+    std::vector<QPoint>& m_points;
+};
+
+// Where several samples fall in one pixel column (zoomed out), the segments
+// between them are all vertical and together cover exactly the column's range
+// from its lowest to its highest point. The column is therefore sent as its
+// first point, its extremes in the order they occur, and its last point: the
+// same pixels with at most four points a column, however many samples it holds.
+class ColumnReducer {
+public:
+    explicit ColumnReducer(PolylineSink& sink) : m_sink(sink) {}
+
+    void add(int x, int y, int64_t order)
+    {
+        if (m_open && x == m_x) {
+            if (y < m_low) {
+                m_low = y;
+                m_lowOrder = order;
+            }
+            if (y > m_high) {
+                m_high = y;
+                m_highOrder = order;
+            }
+            m_last = y;
+            return;
+        }
+        flush();
+        m_open = true;
+        m_x = x;
+        m_first = m_last = m_low = m_high = y;
+        m_lowOrder = m_highOrder = order;
+    }
+
+    void flush()
+    {
+        if (!m_open)
+            return;
+        m_sink.add(QPoint(m_x, m_first));
+        const bool lowFirst = m_lowOrder <= m_highOrder;
+        m_sink.add(QPoint(m_x, lowFirst ? m_low : m_high));
+        m_sink.add(QPoint(m_x, lowFirst ? m_high : m_low));
+        m_sink.add(QPoint(m_x, m_last));
+        m_open = false;
+    }
+
+private:
+    PolylineSink& m_sink;
+    bool m_open = false;
+    int m_x = 0;
+    int m_first = 0;
+    int m_last = 0;
+    int m_low = 0;
+    int m_high = 0;
+    int64_t m_lowOrder = 0;
+    int64_t m_highOrder = 0;
+};
+
+void drawChannel(QPainter& painter, RasterLines* raster, const std::vector<int32_t>& samples, int64_t first,
+                 int64_t end, int height, int64_t scale, int32_t xZoom, std::vector<QPoint>& points)
 {
-    points.clear();
+    PolylineSink sink(painter, raster, points);
+    ColumnReducer columns(sink);
     end = std::min<int64_t>(end, int64_t(samples.size()));
     for (int64_t s = first; s < end; ++s) {
         int64_t y = height - ((int64_t(samples[size_t(s)]) * scale) >> 11);
         if (y < 0)
             y = 0;
-        points.emplace_back(clampCoordinate(sampleX(s, xZoom)), clampCoordinate(y));
-        if (points.size() == size_t(maxPolylinePoints)) {
-            painter.drawPolyline(points.data(), int(points.size()));
-            // The next polyline starts where this one ended, so the curve stays unbroken.
-            const QPoint last = points.back();
-            points.clear();
-            points.push_back(last);
-        }
+        columns.add(clampCoordinate(sampleX(s, xZoom)), clampCoordinate(y), s);
     }
-    if (points.size() >= 2)
-        painter.drawPolyline(points.data(), int(points.size()));
+    columns.flush();
+    sink.finish();
 }
 
 } // namespace
@@ -104,11 +203,19 @@ void drawTraces(const CTraces& traces, QPainter& painter, const TraceColors& col
     const std::vector<ColorRef> penColors = channelColors(traces, colors);
     std::vector<QPoint> points;
     points.reserve(size_t(std::min<int64_t>(end - first, maxPolylinePoints)));
+    std::optional<RasterLines> raster;
+    if (penWidth <= 1)
+        raster = RasterLines::forPainter(painter);
     painter.save();
     painter.setBrush(Qt::NoBrush);
     for (int32_t c = 0; c < traces.channelCount; ++c) {
-        painter.setPen(curvePen(penColors[size_t(c)], penWidth));
-        drawChannel(painter, traces.channels[size_t(c)].samples, first, end, height, scale, xZoom, points);
+        const ColorRef color = penColors[size_t(c)];
+        if (raster)
+            raster->setColor(qColor(color).rgb());
+        else
+            painter.setPen(curvePen(painter, color, penWidth));
+        drawChannel(painter, raster ? &*raster : nullptr, traces.channels[size_t(c)].samples, first, end, height,
+                    scale, xZoom, points);
     }
     painter.restore();
 }

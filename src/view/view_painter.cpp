@@ -110,20 +110,15 @@ void paintView(QPainter& painter, const QRect& area, const TraceRecord& doc, con
     if (clip.isEmpty())
         return;
     // The image always starts at window row 0, so band positions need no shift.
-    // It reaches a little past the area on both sides: a curve segment that
-    // crosses the image edge is clipped by the rasteriser, which may move its
-    // pixels; with the margin no segment that touches the area is clipped, so
-    // a strip paints exactly what a full paint puts there.
-    const int margin = std::min((std::max(state.xZoom, 1) >> 11) + 2, 130);
-    QImage image(clip.width() + 2 * margin, clip.bottom() + 1, QImage::Format_RGB32);
+    QImage image(clip.width(), clip.bottom() + 1, QImage::Format_RGB32);
     if (image.isNull())
         return;
     {
         QPainter offscreen(&image);
-        offscreen.setWorldTransform(QTransform::fromTranslate(-(clip.left() - margin), 0));
+        offscreen.setWorldTransform(QTransform::fromTranslate(-clip.left(), 0));
         paintTraceBands(offscreen, doc, state, look);
     }
-    painter.drawImage(QPoint(clip.left(), 0), image, QRect(margin, 0, clip.width(), image.height()));
+    painter.drawImage(clip.left(), 0, image);
 }
 
 void paintViewDirect(QPainter& painter, const QRect& area, const TraceRecord& doc, const ViewState& state,

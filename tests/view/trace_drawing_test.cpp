@@ -7,6 +7,7 @@
 
 #include <QPainter>
 #include <cmath>
+#include <optional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -81,11 +82,23 @@ TEST(DrawTraces, LongCurvesStayUnbrokenAcrossPolylines)
     r.traces.channels[0].base = 'T';
     for (int s = 0; s < points; ++s)
         r.traces.channels[0].samples[size_t(s)] = s % 2 ? 100 : 0; // a zigzag over the whole height
-    QImage image = blankImage(points, 50);
-    drawBand(image, 0, [&](QPainter& p) { drawTraces(r.traces, p, colors, 50, 2048, 32, 1); });
+    // Two pixels a sample: the column between two samples is drawn only by the segment joining them.
+    const int width = 2 * points;
+    QImage image = blankImage(width, 51);
+    drawBand(image, 0, [&](QPainter& p) { drawTraces(r.traces, p, colors, 50, 4096, 32, 1); });
     const QColor t = colorOf(colors[colorT]);
-    for (int x : {maxPolylinePoints - 2, maxPolylinePoints - 1, maxPolylinePoints, 2 * maxPolylinePoints - 1})
-        EXPECT_GT(countColor(image, QRect(x, 0, 1, 50), t), 40) << "column " << x << " holds a full stroke";
+    // Every sample's point is drawn and each column's stroke meets the next one's.
+    std::optional<QRect> previous;
+    for (int x = 0; x < width - 2; ++x) {
+        if (x % 2 == 0)
+            ASSERT_EQ(image.pixelColor(x, x % 4 ? 0 : 50), t) << "sample " << x / 2;
+        const QRect stroke = inkBounds(image, QRect(x, 0, 1, 51), Qt::white);
+        ASSERT_FALSE(stroke.isEmpty()) << "column " << x;
+        if (previous)
+            ASSERT_LE(std::max(previous->top(), stroke.top()), std::min(previous->bottom(), stroke.bottom()) + 1)
+                << "gap between columns " << x - 1 << " and " << x;
+        previous = stroke;
+    }
 }
 
 TEST(DrawBaseNumbers, IntervalAndDotsFollowTheGivenInterval)

@@ -1,0 +1,41 @@
+#pragma once
+// One-pixel curve lines written straight into a 32-bit image. Zoomed out, a
+// trace is mostly short vertical strokes; going through the painter's line
+// stroker costs several times the pixels themselves, so where the painter
+// draws plainly onto such an image the curves take this path instead.
+
+#include <QImage>
+#include <QPoint>
+#include <QRect>
+#include <cstdint>
+#include <optional>
+
+class QPainter;
+
+class RasterLines {
+public:
+    // A drawer for this painter, or nothing when its device, transform,
+    // clip or settings need the painter's own line drawing.
+    static std::optional<RasterLines> forPainter(QPainter& painter);
+
+    void setColor(QRgb color) { m_color = color | 0xFF000000u; }
+    // Every pixel from a to b, both ends included, in logical coordinates;
+    // pixels outside the clip are left alone.
+    void line(QPoint a, QPoint b);
+    void polyline(const QPoint* points, int count);
+
+private:
+    RasterLines(QImage& image, QPoint offset, const QRect& clip);
+    void column(int x, int y0, int y1);
+    void put(int x, int y)
+    {
+        if (m_clip.contains(x, y))
+            reinterpret_cast<QRgb*>(m_bits + int64_t(y) * m_stride)[x] = m_color;
+    }
+
+    uchar* m_bits;
+    int64_t m_stride;
+    QPoint m_offset; // logical to device
+    QRect m_clip;    // in device pixels
+    QRgb m_color = 0xFF000000u;
+};
