@@ -26,4 +26,17 @@ public:
     int32_t boundaryBefore(int32_t k, int32_t pointCount) const;
     float averageSpacing() const;
     void reverseComplement(int32_t pointCount);
+
+    // Runs of entries, as the editing operations and their undo records use
+    // them. Indices are 64-bit so that no caller's arithmetic can wrap; every
+    // operation limits itself to the entries that exist.
+
+    // Copies of the entries first ... first+count-1 (as far as they exist).
+    CBaseCalls copyRun(int64_t first, int64_t count) const;
+    // Replaces count entries at first by the entries of run.
+    void replaceRun(int64_t first, int64_t count, const CBaseCalls& run);
+    // Replaces up to replaceCount entries at index by one new entry.
+    void insertOne(int64_t index, int64_t replaceCount, uint8_t letter, uint8_t qualityValue, int32_t position);
+    // Removes the entries first ... first+count-1 that exist.
+    void deleteRange(int64_t first, int64_t count);
 };

@@ -50,6 +50,27 @@ MessageAnswer ConsoleUiServices::messageBox(const QString& text, MessageIcon, Me
     return m_answerSet ? m_answer : negativeAnswer(buttons);
 }
 
+std::optional<SaveFileChoice> ConsoleUiServices::saveFileDialog(const SaveFileRequest&)
+{
+    if (m_saveAnswer.path.isEmpty())
+        return std::nullopt;
+    const SaveFileChoice answer = m_saveAnswer;
+    m_saveAnswer = {};
+    return answer;
+}
+
+std::optional<SaveFileChoice> ScriptedUiServices::saveFileDialog(const SaveFileRequest& request)
+{
+    saveRequests.push_back(request);
+    if (saveAnswers.empty())
+        return std::nullopt;
+    const SaveFileChoice answer = saveAnswers.front();
+    saveAnswers.pop_front();
+    if (answer.path.isEmpty())
+        return std::nullopt;
+    return answer;
+}
+
 MessageAnswer ScriptedUiServices::messageBox(const QString& text, MessageIcon icon, MessageButtons buttons)
 {
     messages.push_back({text, icon, buttons});

@@ -5,11 +5,34 @@
 #include <QString>
 #include <QStringList>
 #include <deque>
+#include <optional>
 #include <vector>
 
 enum class MessageIcon { none, information, warning, error, question };
 enum class MessageButtons { ok, okCancel, yesNo, yesNoCancel };
 enum class MessageAnswer { ok, cancel, yes, no };
+
+// One entry of a file dialog's type list: the text shown ("ABI File (*.ab1)")
+// and the name pattern it selects ("*.ab1").
+struct FileDialogFilter {
+    QString description;
+    QString pattern;
+};
+
+// What a save-file dialog opens with.
+struct SaveFileRequest {
+    QString title;      // empty: the platform's own title
+    QString folder;     // the folder shown first; empty: the current one
+    QString fileName;   // the name proposed, without folder
+    std::vector<FileDialogFilter> filters;
+    int selectedFilter = 1; // 1-based, as the type lists are numbered
+};
+
+// The name the user confirmed (as typed, with folder) and the type chosen.
+struct SaveFileChoice {
+    QString path;
+    int filter = 1; // 1-based
+};
 
 class UiServices {
 public:
@@ -17,6 +40,10 @@ public:
     virtual MessageAnswer messageBox(const QString& text, MessageIcon icon,
                                      MessageButtons buttons = MessageButtons::ok) = 0;
     virtual void beep() = 0;
+    // A save-file dialog; nullopt when cancelled. The caller adds extensions
+    // and asks before overwriting, so the dialog itself must not (a Qt
+    // dialog runs with DontConfirmOverwrite and no default suffix).
+    virtual std::optional<SaveFileChoice> saveFileDialog(const SaveFileRequest& request) = 0;
 };
 
 // The services in force; a console implementation until someone installs another.
@@ -26,16 +53,22 @@ void setUiServices(UiServices* services);
 
 // Messages go to standard error. A question gets the configured answer, or
 // the negative one (No, Cancel) when none was configured: a batch run never
-// waits for a person.
+// waits for a person. A save dialog is cancelled unless an answer was
+// preset; a preset answer serves the next dialog only, so a refused
+// overwrite cannot bring the same answer round again.
 class ConsoleUiServices : public UiServices {
 public:
     MessageAnswer messageBox(const QString& text, MessageIcon icon, MessageButtons buttons) override;
     void beep() override {}
+    std::optional<SaveFileChoice> saveFileDialog(const SaveFileRequest& request) override;
     void setQuestionAnswer(MessageAnswer answer) { m_answer = answer; m_answerSet = true; }
+    void setSaveFileAnswer(const SaveFileChoice& choice) { m_saveAnswer = choice; }
 
 private:
     MessageAnswer m_answer = MessageAnswer::no;
     bool m_answerSet = false;
+    SaveFileChoice m_saveAnswer; // an empty path: none
+
 };
 
 // For tests: records every message and answers questions from a queue
@@ -50,10 +83,16 @@ public:
 
     MessageAnswer messageBox(const QString& text, MessageIcon icon, MessageButtons buttons) override;
     void beep() override { ++beeps; }
+    // Records the request; answers from saveAnswers, cancelling when it is empty.
+    std::optional<SaveFileChoice> saveFileDialog(const SaveFileRequest& request) override;
     void queueAnswer(MessageAnswer answer) { answers.push_back(answer); }
+    void queueSaveAnswer(const QString& path, int filter) { saveAnswers.push_back({path, filter}); }
+    void queueSaveCancel() { saveAnswers.push_back({}); }
 
     std::vector<Message> messages;
     std::deque<MessageAnswer> answers;
+    std::vector<SaveFileRequest> saveRequests;
+    std::deque<SaveFileChoice> saveAnswers; // an empty path cancels
     int beeps = 0;
 };
 
