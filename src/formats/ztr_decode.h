@@ -22,7 +22,8 @@ enum ZtrFormat : uint8_t {
     ztrIcheb = 74,
 };
 
-// Largest block RLE and ZLIB may announce; no decoded block grows past it.
+// Largest block RLE and ZLIB may announce, and the most that 16TO8 and
+// 32TO8 may expand to; the other formats never give more than they hold.
 constexpr uint32_t ztrMaxDecodedLength = 1u << 28;
 // Layers undone before a block is refused: a stream that decodes to itself
 // would otherwise never reach the raw format.
