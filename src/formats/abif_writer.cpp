@@ -144,9 +144,9 @@ public:
     {
         const int32_t n = e.number;
         if (e.hasTag("CMNT") && n == 1)
-            return std::exchange(m_commentSeen, true) == false;
+            return !std::exchange(m_commentSeen, true);
         if (e.hasTag("SMPL") && n == 1)
-            return std::exchange(m_nameSeen, true) == false;
+            return !std::exchange(m_nameSeen, true);
         if (e.hasTag("PBAS") || e.hasTag("PCON") || e.hasTag("PLOC") || e.hasTag("CLRG"))
             return n == 1 || n == 2;
         if (e.hasTag("DATA"))
