@@ -210,6 +210,11 @@ struct WriteFailure {
     const char* systemText;
 };
 
+void PrintTo(const WriteFailure& failure, std::ostream* os)
+{
+    *os << failure.name;
+}
+
 const WriteFailure writeFailures[] = {
     {"missing folder",
      [](const QString& dir, std::string*) { return dir + QStringLiteral("/no/such/folder/out.ab1"); },
