@@ -1,10 +1,22 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds Tracora and runs it on the files named.
+# Installs what is missing, builds Tracora (the build also simulates the
+# bundled sample trace build/demo.ab1) and draws a trace the way a new window
+# shows it: the sample, or each file named. Prints where the pictures are.
 set -euo pipefail
 top=$(cd "$(dirname "$0")" && pwd)
 "$top/scripts/install-deps.sh"
 "$top/scripts/build.sh" build
+tracora="$top/build/src/app/tracora"
+out="$top/build/pictures"
+mkdir -p "$out"
 if [ $# -eq 0 ]; then
-  set -- "$top"/../shared/data/traces/*.ab1
+  # The start of the insert, with the translation of its reading frame.
+  "$tracora" --render "$out/demo.png" "$top/build/demo.ab1" --first 1000 --translation frame2
+  echo "Picture of the sample trace: $out/demo.png"
+  exit 0
 fi
-exec "$top/build/src/app/tracora" --dump "$@"
+for file in "$@"; do
+  picture="$out/$(basename "$file").png"
+  "$tracora" --render "$picture" "$file"
+  echo "Picture of $file: $picture"
+done

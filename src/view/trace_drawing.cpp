@@ -116,23 +116,17 @@ private:
 // Where several samples fall in one pixel column (zoomed out), the segments
 // between them are all vertical and together cover exactly the column's range
 // from its lowest to its highest point. The column is therefore sent as its
-// first point, its extremes in the order they occur, and its last point: the
-// same pixels with at most four points a column, however many samples it holds.
+// first point, its two extremes and its last point: the same pixels with at
+// most four points a column, however many samples it holds.
 class ColumnReducer {
 public:
     explicit ColumnReducer(PolylineSink& sink) : m_sink(sink) {}
 
-    void add(int x, int y, int64_t order)
+    void add(int x, int y)
     {
         if (m_open && x == m_x) {
-            if (y < m_low) {
-                m_low = y;
-                m_lowOrder = order;
-            }
-            if (y > m_high) {
-                m_high = y;
-                m_highOrder = order;
-            }
+            m_low = std::min(m_low, y);
+            m_high = std::max(m_high, y);
             m_last = y;
             return;
         }
@@ -140,7 +134,6 @@ public:
         m_open = true;
         m_x = x;
         m_first = m_last = m_low = m_high = y;
-        m_lowOrder = m_highOrder = order;
     }
 
     void flush()
@@ -148,9 +141,8 @@ public:
         if (!m_open)
             return;
         m_sink.add(QPoint(m_x, m_first));
-        const bool lowFirst = m_lowOrder <= m_highOrder;
-        m_sink.add(QPoint(m_x, lowFirst ? m_low : m_high));
-        m_sink.add(QPoint(m_x, lowFirst ? m_high : m_low));
+        m_sink.add(QPoint(m_x, m_low));
+        m_sink.add(QPoint(m_x, m_high));
         m_sink.add(QPoint(m_x, m_last));
         m_open = false;
     }
@@ -163,8 +155,6 @@ private:
     int m_last = 0;
     int m_low = 0;
     int m_high = 0;
-    int64_t m_lowOrder = 0;
-    int64_t m_highOrder = 0;
 };
 
 void drawChannel(QPainter& painter, RasterLines* raster, const std::vector<int32_t>& samples, int64_t first,
@@ -177,7 +167,7 @@ void drawChannel(QPainter& painter, RasterLines* raster, const std::vector<int32
         int64_t y = height - ((int64_t(samples[size_t(s)]) * scale) >> 11);
         if (y < 0)
             y = 0;
-        columns.add(clampCoordinate(sampleX(s, xZoom)), clampCoordinate(y), s);
+        columns.add(clampCoordinate(sampleX(s, xZoom)), clampCoordinate(y));
     }
     columns.flush();
     sink.finish();
