@@ -32,21 +32,19 @@ const TraceChannel* channelFor(const CTraces& traces, uint8_t letter)
 // into spikes.
 void writeSampleBlock(uint8_t* out, const TraceChannel* channel, size_t points)
 {
-    if (channel == nullptr) {
-        std::memset(out, 0, points * 2);
-        return;
-    }
-    const size_t available = std::min(points, channel->samples.size());
-    const int32_t* samples = channel->samples.data();
+    const size_t available = channel == nullptr ? 0 : std::min(points, channel->samples.size());
     uint16_t previous = 0;
     uint16_t previousDifference = 0;
-    for (size_t i = 0; i < points; ++i) {
-        const uint16_t value = i < available ? uint16_t(std::clamp(samples[i], 0, 65535)) : 0;
+    auto put = [&](size_t i, uint16_t value) {
         const uint16_t difference = uint16_t(value - previous);
         writeBE16(out + 2 * i, uint16_t(difference - previousDifference));
         previous = value;
         previousDifference = difference;
-    }
+    };
+    for (size_t i = 0; i < available; ++i)
+        put(i, uint16_t(std::clamp(channel->samples[i], 0, 65535)));
+    for (size_t i = available; i < points; ++i) // a letter without a channel shows nothing
+        put(i, 0);
 }
 
 void writeBases(uint8_t* out, const CBaseCalls& calls)
@@ -73,7 +71,7 @@ void writePrivateRecord(uint8_t* out, const TraceRecord& r)
 }
 } // namespace
 
-std::vector<uint8_t> scfFileImage(const TraceRecord& r, const QString& documentPath, const RunDateTime& today)
+QByteArray scfFileImage(const TraceRecord& r, const QString& documentPath, const RunDateTime& today)
 {
     const QByteArray comments = scfCommentText(r, documentPath, today);
     const bool hasPrivate = r.leftTrim >= 0 || r.rightTrim >= 0 || r.reversed;
@@ -100,26 +98,27 @@ std::vector<uint8_t> scfFileImage(const TraceRecord& r, const QString& documentP
     h.privateSize = hasPrivate ? privateRecordSize : 0;
     h.privateOffset = hasPrivate ? uint32_t(privateOffset) : 0;
 
-    std::vector<uint8_t> image(total);
-    h.serialize(image.data());
+    // Every byte is written below, so the buffer need not be cleared first.
+    QByteArray image(qsizetype(total), Qt::Uninitialized);
+    uint8_t* out = reinterpret_cast<uint8_t*>(image.data());
+    h.serialize(out);
     for (size_t slot = 0; slot < 4; ++slot)
-        writeSampleBlock(image.data() + h.samplesOffset + slot * points * 2, channelFor(r.traces, scfLetters[slot]),
-                         points);
-    writeBases(image.data() + basesOffset, r.edited);
-    std::memcpy(image.data() + commentsOffset, comments.constData(), size_t(comments.size()));
-    image[commentsOffset + comments.size()] = 0;
+        writeSampleBlock(out + h.samplesOffset + slot * points * 2, channelFor(r.traces, scfLetters[slot]), points);
+    writeBases(out + basesOffset, r.edited);
+    std::memcpy(out + commentsOffset, comments.constData(), size_t(comments.size()));
+    out[commentsOffset + comments.size()] = 0;
     if (hasPrivate)
-        writePrivateRecord(image.data() + privateOffset, r);
+        writePrivateRecord(out + privateOffset, r);
     return image;
 }
 
 void writeScf(const QString& path, const TraceRecord& record, const QString& documentPath)
 {
-    const std::vector<uint8_t> image = scfFileImage(record, documentPath, RunDateTime::current());
-    if (image.empty())
+    const QByteArray image = scfFileImage(record, documentPath, RunDateTime::current());
+    if (image.isEmpty())
         throw CFileException(CFileException::generic, path, QStringLiteral("The trace is too large for an SCF file"));
     COutputFile file(path);
-    file.Write(image.data(), uint32_t(image.size()));
+    file.Write(image.constData(), uint32_t(image.size()));
     // Buffered bytes that do not fit on the disk fail here, not silently at close.
     file.Flush();
     file.Close();

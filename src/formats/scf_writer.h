@@ -1,9 +1,8 @@
 #pragma once
 // Saving any trace record as an SCF 3.10 file.
 
+#include <QByteArray>
 #include <QString>
-#include <cstdint>
-#include <vector>
 
 struct RunDateTime;
 struct TraceRecord;
@@ -16,4 +15,4 @@ void writeScf(const QString& path, const TraceRecord& record, const QString& doc
 
 // The bytes of that file, dated today; empty when the record is too large
 // for the 32-bit offsets of an SCF header.
-std::vector<uint8_t> scfFileImage(const TraceRecord& record, const QString& documentPath, const RunDateTime& today);
+QByteArray scfFileImage(const TraceRecord& record, const QString& documentPath, const RunDateTime& today);

@@ -30,8 +30,7 @@ RunDateTime march7()
 
 QByteArray imageOf(const TraceRecord& r, const QString& documentPath = QStringLiteral("/data/run 7/source.ab1"))
 {
-    std::vector<uint8_t> bytes = scfFileImage(r, documentPath, march7());
-    return QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
+    return scfFileImage(r, documentPath, march7());
 }
 
 QByteArray commentsOf(const QByteArray& image)

@@ -1,0 +1,40 @@
+// Reads arbitrary bytes as a trace (SCF above all), saves what was read as
+// SCF and reads that back. A refused input is fine; a crash, a sanitizer
+// report or a saved file that cannot be read back is a bug.
+
+#include "formats/invalid_file_exception.h"
+#include "formats/scf_writer.h"
+#include "formats/trace_loader.h"
+#include "formats/trace_record.h"
+#include "fuzz_support.h"
+#include "platform/ui_services.h"
+
+#include <cstdlib>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    static ScriptedUiServices ui; // the raw-data notice must not spam stderr
+    setUiServices(&ui);
+    ui.messages.clear();
+    TraceRecord record;
+    try {
+        loadTrace(fuzzInputFile(data, size), record);
+    } catch (const CInvalidFileException&) {
+        if (!record.isEmpty())
+            std::abort(); // a refused file must leave nothing behind
+        return 0;
+    }
+    const QString saved = fuzzOutputFile(".scf");
+    writeScf(saved, record, QStringLiteral("fuzz.in"));
+    TraceRecord back;
+    try {
+        if (loadTrace(saved, back) != TraceFormat::Scf)
+            std::abort();
+    } catch (const CInvalidFileException&) {
+        std::abort(); // our own file must always read back
+    }
+    if (back.edited.bases != record.edited.bases || back.edited.positions != record.edited.positions ||
+        back.traces.pointCount != record.traces.pointCount || back.reversed != record.reversed)
+        std::abort();
+    return 0;
+}
