@@ -113,19 +113,6 @@ QString nameFromFileName(const QString& fileName)
     return info.fileName();
 }
 
-void applyTrimIndices(TraceRecord& r, int32_t left, int32_t right)
-{
-    const int32_t n = r.edited.size();
-    const int32_t points = r.traces.pointCount;
-    if (left >= 0 && left < n) {
-        r.leftTrim = left == 0 ? -1 : r.edited.boundaryBefore(left, points);
-        r.leftVector = -1;
-    }
-    if (right >= 0 && right < n) {
-        r.rightTrim = right == 0 ? 0 : r.edited.boundaryBefore(right, points);
-        r.rightVector = -1;
-    }
-}
 } // namespace
 
 void readAbif(CInputFile& file, TraceRecord& record, const LoadOptions& options)
@@ -188,7 +175,7 @@ void readAbifRecord(TraceRecord& r, const QString& fileName, const LoadOptions& 
         r.sampleName = nameFromFileName(fileName);
     r.spacing = abif.floatValue(abif.find("SPAC", 1));
 
-    applyTrimIndices(r, left, right);
+    r.applyTrimIndices(left, right);
     int32_t cut = abif.find("CCut", 1);
     if (r.leftTrim == -1 && r.rightTrim == -1 && cut >= 0) {
         auto v = abif.values(cut, 2);
