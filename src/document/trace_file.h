@@ -112,7 +112,6 @@ public:
 
 private:
     friend class CPeakAction;
-    friend class CRevCompAction;
 
     void recordTrims();
     void markEdited() { SetModifiedFlag(true); }

@@ -29,8 +29,8 @@ namespace {
 bool writingDenied(const QString& path)
 {
     const QFileInfo info(path);
-    if (!info.exists())
-        return false;
+    if (!info.isFile())
+        return false; // missing, or no plain file: nothing to protect, and opening a pipe could block
     if (!(info.permissions() & QFileDevice::WriteOwner))
         return true;
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC);
