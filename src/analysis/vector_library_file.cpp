@@ -234,7 +234,12 @@ bool saveVectorLibrary(const CVectorSeqs& library, const QString& folder)
     if (!file.open(QIODevice::WriteOnly))
         return false;
     const QByteArray bytes = vectorLibraryBytes(library.entries());
-    if (file.write(bytes) != bytes.size())
-        return false; // QSaveFile drops the temporary file unless committed
+    // QSaveFile drops the temporary file unless committed. The explicit
+    // flush matters: a write that fails only when the buffer is flushed at
+    // commit (a full disk) would otherwise still replace the library.
+    if (file.write(bytes) != bytes.size() || !file.flush()) {
+        file.cancelWriting();
+        return false;
+    }
     return file.commit();
 }

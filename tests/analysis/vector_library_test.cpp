@@ -3,6 +3,8 @@
 
 #include "vector_test_support.h"
 
+#include "../export/file_size_limit.h"
+
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
@@ -88,6 +90,22 @@ TEST(VectorLibraryFile, SavingReplacesTheWholeFile)
     ASSERT_TRUE(saveVectorLibrary(library, dir.path()));
     EXPECT_EQ(loadVectorLibrary({dir.path()}, {}).entries(), library.entries());
     // Only the library itself is left behind, no temporary file.
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{u"Tracora.vs"_s});
+}
+
+TEST(VectorLibraryFile, AFailedSaveKeepsThePreviousLibrary)
+{
+    QTemporaryDir dir;
+    const CVectorSeqs saved({vectorEntry(u"Kept"_s, "ACGTACGTACGT", kVectorAt5Prime, 1)});
+    ASSERT_TRUE(saveVectorLibrary(saved, dir.path()));
+    std::vector<VectorEntry> many;
+    for (int i = 0; i < 50; ++i)
+        many.push_back(vectorEntry(u"Entry %1"_s.arg(i), randomBases(40, unsigned(i)), kVectorAtEitherEnd, i));
+    {
+        const FileSizeLimit fullDisk(256);
+        EXPECT_FALSE(saveVectorLibrary(CVectorSeqs(many), dir.path()));
+    }
+    EXPECT_EQ(loadVectorLibrary({dir.path()}, {}).entries(), saved.entries());
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{u"Tracora.vs"_s});
 }
 
