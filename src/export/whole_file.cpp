@@ -18,7 +18,9 @@ void saveWholeFile(const QString& path, const QByteArray& bytes)
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         throw CFileException(openFailureCause(path), path, file.errorString());
-    if (file.write(bytes) != bytes.size()) {
+    // Flush before committing: some Qt versions commit a file whose buffered
+    // tail could not be written.
+    if (file.write(bytes) != bytes.size() || !file.flush()) {
         const QString reason = file.errorString();
         file.cancelWriting();
         throw CFileException(CFileException::diskFull, path, reason);
