@@ -1,3 +1,5 @@
+#include "batch_console.h"
+#include "command_line.h"
 #include "platform/memory_tuning.h"
 #include "render_command.h"
 #include "trace_dump.h"
@@ -10,9 +12,46 @@
 
 namespace {
 const char* const usage =
-    "Usage: tracora [OPTION]... [FILE]...\n"
+    "Usage: tracora [SWITCH]... [FILE]...\n"
+    "  or:  tracora -c[OPTIONS] FILE...\n"
+    "  or:  tracora -e[OPTIONS] .EXT FILE...   or   tracora -ea[OPTIONS] OUTPUT FILE...\n"
+    "  or:  tracora -d[OPTIONS] FILE...\n"
     "View and edit DNA sequencing chromatograms (ABIF .ab1/.abi, SCF, ZTR).\n"
+    "Switches may begin with \"-\" or \"/\"; a word beginning with \"/\" that names\n"
+    "an existing file or holds a further \"/\" is a file. After \"--\" every word\n"
+    "is a file.\n"
     "\n"
+    "Batches (the switch must come first; no window is opened):\n"
+    "  -c[OPTIONS] FILE...  convert each trace to ABIF (FILE.ab1) beside it;\n"
+    "                   a digit 1-9 converts to SCF (FILE.scf) instead,\n"
+    "                   w overwrites existing outputs (else they are skipped)\n"
+    "  -e[OPTIONS] .EXT FILE...\n"
+    "                   export each trace's sequence between its trims to FILE.EXT\n"
+    "                   in the format of the setting \"Export Format\"; a digit\n"
+    "                   chooses (and keeps) the format: 0 Line, 1 FASTA, 2 FASTQ,\n"
+    "                   3 EMBL, 4 GenBank, 5 GCG RSF; w overwrites existing outputs\n"
+    "  -ea[OPTIONS] OUTPUT FILE...\n"
+    "                   export every sequence into the one file OUTPUT, which must\n"
+    "                   not exist unless w is given\n"
+    "  -d[OPTIONS] FILE...  export each trace's processed signal heights as text\n"
+    "                   to FILE.txt; t separates columns with tabs, w overwrites\n"
+    "                   Trims, names and layouts come from the settings. Exit status:\n"
+    "                   0 all files processed, 1 any file failed, 2 usage error.\n"
+    "\n"
+    "Switches for the files opened in windows:\n"
+    "  -bN              scroll so that base N (counting from 0) is at the left edge\n"
+    "  -fN, -fA         show translation frame N (1-3); A: the longest open\n"
+    "                   reading frame\n"
+    "  -r, -r0          show reverse-complemented; -r0 shows forward\n"
+    "  -lXxY, -lX,Y     window left and top edge (starts a program of its own)\n"
+    "  -wWxH            window width and height (starts a program of its own)\n"
+    "  -p FILE          print the file and end\n"
+    "  -pt FILE PRINTER print the file on that printer and end\n"
+    "  -uninstall       remove the file associations and end\n"
+    "  Any other switch starts a program of its own rather than handing the\n"
+    "  files to one already running.\n"
+    "\n"
+    "Tools:\n"
     "  --dump FILE...   print what is read from each trace file as one JSON\n"
     "                   object per line; exit status 1 when any file failed\n";
 const char* const usageTail =
@@ -21,8 +60,19 @@ const char* const usageTail =
 
 int usageError(const QString& what)
 {
-    std::fprintf(stderr, "tracora: %s\nTry 'tracora --help' for more information.\n", what.toUtf8().constData());
-    return 2;
+    return reportUsageError(what);
+}
+
+// A GNU-style long option that none of the tools above knows.
+const QString* unknownLongOption(const QStringList& args)
+{
+    for (const QString& arg : args) {
+        if (arg == QLatin1String("--"))
+            return nullptr;
+        if (arg.startsWith(QLatin1String("--")))
+            return &arg;
+    }
+    return nullptr;
 }
 } // namespace
 
@@ -56,5 +106,10 @@ int main(int argc, char* argv[])
     }
     if (render)
         return runRender(args.mid(1));
+    const CommandLine line = parseCommandLine(args);
+    if (isConsoleBatch(line.action))
+        return runConsoleBatch(line);
+    if (const QString* option = unknownLongOption(args))
+        return usageError(QStringLiteral("unknown option %1").arg(*option));
     return usageError(QStringLiteral("the viewer is not available in this build; use --dump"));
 }

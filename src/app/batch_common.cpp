@@ -1,0 +1,69 @@
+#include "batch_common.h"
+
+#include "export/export_paths.h"
+#include "platform/settings.h"
+#include "platform/ui_services.h"
+
+#include <algorithm>
+
+bool BatchResult::add(FileOutcome outcome)
+{
+    switch (outcome) {
+    case FileOutcome::done:
+        ++count;
+        break;
+    case FileOutcome::failed:
+        ++failed;
+        break;
+    case FileOutcome::skipped:
+        break;
+    case FileOutcome::cancelled:
+        cancelled = true;
+        return false;
+    }
+    return true;
+}
+
+QString batchOutputName(const QString& inputPath, const QString& extension)
+{
+    return withExportExtension(withoutTraceExtension(inputPath), extension);
+}
+
+namespace {
+QString countedMessage(const char* verb, int32_t count)
+{
+    return QStringLiteral("%1 %2 sequence%3")
+        .arg(QLatin1String(verb))
+        .arg(count)
+        .arg(count == 1 ? QString() : QStringLiteral("s"));
+}
+} // namespace
+
+QString convertedMessage(int32_t count)
+{
+    return countedMessage("Converted", count);
+}
+
+QString exportedMessage(int32_t count)
+{
+    return countedMessage("Exported", count);
+}
+
+void showBatchSummary(const QString& text)
+{
+    uiServices().messageBox(text, MessageIcon::information);
+}
+
+BatchTrimSettings BatchTrimSettings::fromSettings()
+{
+    BatchTrimSettings trims;
+    trims.removeVector = settings::removeVector;
+    trims.vectorScore = settings::vectorScore;
+    trims.trimQuality = settings::trimQuality;
+    trims.quality.window = uint32_t(std::max(settings::exportWindow, 1));
+    trims.quality.minQuality = uint32_t(settings::exportMinQ);
+    trims.fixedTrims = settings::exportTrim5Opt;
+    trims.trim5 = settings::exportTrim5;
+    trims.length = settings::exportLength;
+    return trims;
+}

@@ -1,0 +1,52 @@
+#pragma once
+// What the batch commands share: how one file ended, the tally of a batch,
+// output names, the trims they apply and their closing messages.
+
+#include "analysis/quality_trim.h"
+
+#include <QString>
+#include <cstdint>
+
+// How the batch step for one file ended. Only done counts in the summary;
+// cancelled ends the batch.
+enum class FileOutcome {
+    done,
+    skipped,   // nothing to do: an existing output kept, or no bases or signal to write
+    failed,    // the input could not be read or the output not written (already reported)
+    cancelled, // the user cancelled an overwrite question
+};
+
+struct BatchResult {
+    int32_t count = 0;  // files done
+    int32_t failed = 0; // files that failed
+    bool cancelled = false;
+
+    // Returns false when the batch must stop.
+    bool add(FileOutcome outcome);
+};
+
+// The output beside an input: a trace file extension ("abi", "ab1", "scf",
+// "ztr", any case) is dropped, then extension (".scf") replaces the name's
+// remaining extension when that equals it in any case, else is appended.
+QString batchOutputName(const QString& inputPath, const QString& extension);
+
+// "Converted %d sequence%s" / "Exported %d sequence%s".
+QString convertedMessage(int32_t count);
+QString exportedMessage(int32_t count);
+// Shows a closing message with the information icon.
+void showBatchSummary(const QString& text);
+
+// The trims of batch conversion and batch export, from the settings
+// "Remove vector", "Vector Score", "Trim Quality", "Export Window",
+// "Export Min Q", "Export Trim 5 Opt", "Export Trim 5" and "Export Length".
+struct BatchTrimSettings {
+    bool removeVector = false;
+    int32_t vectorScore = 85;
+    bool trimQuality = false;
+    QualityTrimParams quality;
+    bool fixedTrims = false;
+    int32_t trim5 = 0;
+    int32_t length = 0;
+
+    static BatchTrimSettings fromSettings();
+};

@@ -1,0 +1,262 @@
+#include "batch_export.h"
+
+#include "batch_output.h"
+
+#include "analysis/vector_library.h"
+#include "analysis/vector_matching.h"
+#include "export/export_paths.h"
+#include "export/sequence_export.h"
+#include "platform/exception.h"
+#include "platform/file.h"
+#include "platform/settings.h"
+#include "platform/ui_services.h"
+
+#include <QFileInfo>
+#include <algorithm>
+#include <new>
+
+namespace {
+const QByteArray recordSeparator = "\r\n";
+
+void showError(const QString& message)
+{
+    uiServices().messageBox(message, MessageIcon::warning);
+}
+
+// The read in its sequencing direction, with the trims mirrored to match.
+// Positions do not matter to the export; turning twice restores them.
+void turnToSequencingDirection(ExportedRead& read)
+{
+    const int32_t n = read.calls.size();
+    read.calls.reverseComplement(0);
+    const int32_t left = read.leftTrim;
+    read.leftTrim = read.rightTrim < 1 ? -1 : n - read.rightTrim;
+    read.rightTrim = left < 0 ? -1 : n - left;
+}
+
+int32_t leftEnd(const ExportedRead& read, const BatchTrimSettings& trims, const CVectorSeqs& library)
+{
+    int32_t l = read.leftTrim;
+    if (trims.removeVector) {
+        const VectorMatch match = find5PrimeVector(read.calls, library, trims.vectorScore);
+        if (match.index >= 1)
+            l = match.index;
+    }
+    if (trims.trimQuality && l < 1 && read.calls.hasQualityValues())
+        l = leftQualityScan(read.calls, trims.quality);
+    if (l < 0 && trims.fixedTrims && trims.trim5 > 0)
+        l = trims.trim5;
+    return l;
+}
+
+int64_t rightEnd(const ExportedRead& read, int32_t first, const BatchTrimSettings& trims, const CVectorSeqs& library)
+{
+    const int32_t n = read.calls.size();
+    int64_t t = read.rightTrim < 1 ? -1 : read.rightTrim;
+    if (trims.removeVector) {
+        const VectorMatch match = find3PrimeVector(read.calls, first, library, trims.vectorScore);
+        if (match.index >= 0 && match.index < n)
+            t = match.index;
+    }
+    if (t < 0 && trims.trimQuality && read.calls.hasQualityValues())
+        t = rightQualityScan(read.calls, first, trims.quality);
+    if (t < 0 && trims.fixedTrims && trims.length > 0)
+        t = int64_t(first) + trims.length;
+    return t < 0 ? n : t;
+}
+} // namespace
+
+BatchExportSettings BatchExportSettings::fromSettings()
+{
+    BatchExportSettings s;
+    s.format = exportFormatFromValue(settings::exportFormat);
+    SequenceExportSettings single;
+    single.format = s.format;
+    single.extension = settings::exportExtensions[size_t(s.format)];
+    s.extension = exportExtension(single);
+    s.layout = {settings::exportBlock, settings::exportBPL, settings::exportNumbering};
+    s.useFilename = settings::useFilename;
+    s.trims = BatchTrimSettings::fromSettings();
+    return s;
+}
+
+ExportedBases exportedBases(ExportedRead& read, const BatchTrimSettings& trims, const CVectorSeqs& library)
+{
+    const int32_t n = read.calls.size();
+    const bool turned = read.reversed;
+    if (turned)
+        turnToSequencingDirection(read);
+    const int32_t o = std::clamp(leftEnd(read, trims, library), 0, n);
+    const int32_t u = int32_t(std::clamp<int64_t>(rightEnd(read, o, trims, library), o, n));
+    if (!turned)
+        return {o, u};
+    read.calls.reverseComplement(0);
+    return {n - u, n - o};
+}
+
+CSequenceCollection::CSequenceCollection(const QString& path) : m_path(path), m_file(path)
+{
+    if (!m_file.open(QIODevice::WriteOnly))
+        throw CFileException(CFileException::accessDenied, path, m_file.errorString());
+}
+
+void CSequenceCollection::write(const QByteArray& bytes)
+{
+    if (m_file.write(bytes) != bytes.size())
+        throw CFileException(CFileException::diskFull, m_path, m_file.errorString());
+}
+
+void CSequenceCollection::commit()
+{
+    if (!m_file.commit())
+        throw CFileException(CFileException::generic, m_path, m_file.errorString());
+}
+
+CBatchSequenceExport::CBatchSequenceExport(const BatchExportSettings& settings, const CVectorSeqs& library,
+                                           COverwriteConfirmation& confirmation, CSequenceCollection* collection)
+    : m_settings(settings),
+      m_library(library),
+      m_confirmation(confirmation),
+      m_collection(collection),
+      m_writer(settings.format, settings.layout)
+{
+}
+
+QString CBatchSequenceExport::sequenceName(const ExportedRead& read, const QString& path) const
+{
+    if (!read.name.isEmpty() && !m_settings.useFilename)
+        return read.name;
+    return withoutTraceExtension(QFileInfo(path).fileName());
+}
+
+FileOutcome CBatchSequenceExport::exportFile(const QString& path)
+{
+    ExportedRead read;
+    try {
+        read = readForSequenceExport(path);
+    } catch (const CException& error) {
+        showError(error.message());
+        return FileOutcome::failed;
+    } catch (const std::bad_alloc&) {
+        showError(QStringLiteral("Out of memory."));
+        return FileOutcome::failed;
+    }
+    const QString name = sequenceName(read, path);
+    if (read.calls.empty())
+        return FileOutcome::skipped;
+
+    QString output;
+    if (!m_collection) {
+        output = batchOutputName(path, m_settings.extension);
+        switch (m_confirmation.confirm(output)) {
+        case OverwriteDecision::abort:
+            return FileOutcome::cancelled;
+        case OverwriteDecision::skip:
+            return FileOutcome::skipped;
+        case OverwriteDecision::overwrite:
+            break;
+        }
+    }
+
+    const ExportedBases bases = exportedBases(read, m_settings.trims, m_library);
+    const bool hasSequence = bases.first < bases.end;
+    QByteArray text;
+    if (hasSequence)
+        text = m_writer.text(read.calls, bases.first, bases.end - bases.first, name, read.date,
+                             m_collection && m_collection->holdsSequence);
+    if (m_collection)
+        return writeToCollection(text, hasSequence);
+    try {
+        writeBatchOutput(output, text);
+    } catch (const CFileException& error) {
+        showError(error.message());
+        return FileOutcome::failed;
+    }
+    return FileOutcome::done;
+}
+
+FileOutcome CBatchSequenceExport::writeToCollection(const QByteArray& text, bool hasSequence)
+{
+    FileOutcome outcome = FileOutcome::done;
+    try {
+        m_collection->write(text);
+        m_collection->holdsSequence = m_collection->holdsSequence || hasSequence;
+    } catch (const CFileException& error) {
+        showError(error.message());
+        outcome = FileOutcome::failed;
+    }
+    try {
+        m_collection->write(recordSeparator);
+    } catch (const CFileException&) {
+        // The file is failing already; the error has been shown.
+    }
+    return outcome;
+}
+
+BatchResult exportSequences(CBatchSequenceExport& exporter, const QStringList& files)
+{
+    BatchResult result;
+    for (const QString& file : files)
+        if (!result.add(exporter.exportFile(file)))
+            break;
+    return result;
+}
+
+QString oneFileExportPath(const QString& path, const QString& extension)
+{
+    return QFileInfo(path).fileName().contains(QLatin1Char('.')) ? path : path + extension;
+}
+
+namespace {
+void storeLayout(const ExportLayout& layout)
+{
+    settings::exportBlock = layout.blockSize;
+    settings::exportBPL = layout.blocksPerLine;
+}
+} // namespace
+
+BatchResult exportSequencesToOwnFiles(const QStringList& files, const BatchExportSettings& settings,
+                                      COverwriteConfirmation& confirmation)
+{
+    CBatchSequenceExport exporter(settings, applicationVectorSeqs(), confirmation, nullptr);
+    const BatchResult result = exportSequences(exporter, files);
+    storeLayout(exporter.layout());
+    return result;
+}
+
+BatchResult exportSequencesToOneFile(const QString& path, const QStringList& files,
+                                     const BatchExportSettings& settings)
+{
+    BatchResult result;
+    try {
+        CSequenceCollection collection(path);
+        COverwriteConfirmation unused(nullptr, OverwriteState::always);
+        CBatchSequenceExport exporter(settings, applicationVectorSeqs(), unused, &collection);
+        result = exportSequences(exporter, files);
+        storeLayout(exporter.layout());
+        collection.commit();
+    } catch (const CFileException& error) {
+        // Nothing of this batch reached the file.
+        showError(error.message());
+        result.failed += result.count;
+        result.count = 0;
+    }
+    return result;
+}
+
+std::optional<BatchResult> runBatchExport(const QStringList& files, const BatchExportSettings& settings,
+                                          const std::optional<QString>& oneFilePath, COverwritePrompt& prompt)
+{
+    BatchResult result;
+    if (oneFilePath) {
+        const QString path = oneFileExportPath(*oneFilePath, settings.extension);
+        if (outputExists(path) && !prompt.askReplaceWithSequences(path, uint64_t(QFileInfo(path).size())))
+            return std::nullopt;
+        result = exportSequencesToOneFile(path, files, settings);
+    } else {
+        COverwriteConfirmation confirmation(&prompt, OverwriteState::ask);
+        result = exportSequencesToOwnFiles(files, settings, confirmation);
+    }
+    showBatchSummary(exportedMessage(result.count));
+    return result;
+}

@@ -1,0 +1,100 @@
+// What the batch exports read of a trace without opening a document: the
+// same calls, name, date, trims and orientation as the full readers give,
+// and no message for a file that holds raw data only.
+
+#include "app_test_support.h"
+#include "shared_traces.h"
+
+#include "app/batch_light_read.h"
+#include "formats/abif_writer.h"
+#include "formats/scf_writer.h"
+#include "formats/trace_loader.h"
+#include "formats/trace_record.h"
+#include "platform/ui_services.h"
+
+#include <QJsonArray>
+#include <gtest/gtest.h>
+
+namespace {
+bool readable(const QString& name)
+{
+    return !expectedFor(name).contains(QLatin1String("oracleError")) && name != QLatin1String("fake.ab1");
+}
+} // namespace
+
+TEST(LightRead, SharedTracesGiveWhatTheIndependentReadersFound)
+{
+    SKIP_WITHOUT_SHARED_TRACES();
+    ScriptedUiServices ui;
+    ScopedUiServices scoped(ui);
+    int checked = 0;
+    for (const QString& name : sharedTraceFiles()) {
+        if (!readable(name))
+            continue;
+        SCOPED_TRACE(name.toStdString());
+        const QJsonObject expected = expectedFor(name);
+        const ExportedRead read = readForSequenceExport(sharedTracePath(name));
+        const QJsonObject edited = expected.value(QLatin1String("edited")).toObject();
+        const QByteArray bases(reinterpret_cast<const char*>(read.calls.bases.data()), read.calls.size());
+        EXPECT_EQ(QString::fromLatin1(bases), edited.value(QLatin1String("bases")).toString());
+        const QJsonArray quality = edited.value(QLatin1String("quality")).toArray();
+        ASSERT_EQ(read.calls.quality.size(), size_t(quality.size()));
+        for (qsizetype i = 0; i < quality.size(); ++i)
+            ASSERT_EQ(read.calls.quality[size_t(i)], quality[i].toInt()) << "quality " << i;
+        if (expected.value(QLatin1String("sampleName")).isString() && !name.startsWith(QLatin1String("nonascii"))) {
+            EXPECT_EQ(read.name, expected.value(QLatin1String("sampleName")).toString());
+        }
+
+        TraceRecord full;
+        loadTrace(sharedTracePath(name), full);
+        EXPECT_EQ(read.date, full.runStop);
+        EXPECT_EQ(read.reversed, full.reversed);
+        const CTraces channels = readProcessedChannels(sharedTracePath(name));
+        ASSERT_EQ(channels.channelCount, full.traces.channelCount);
+        EXPECT_EQ(channels.pointCount, full.traces.pointCount);
+        for (int32_t c = 0; c < channels.channelCount; ++c) {
+            EXPECT_EQ(channels.channels[size_t(c)].base, full.traces.channels[size_t(c)].base);
+            EXPECT_EQ(channels.channels[size_t(c)].samples, full.traces.channels[size_t(c)].samples);
+        }
+        ++checked;
+    }
+    EXPECT_GE(checked, 10);
+    // The full reader tells about the raw-data file; the light one does not.
+    const size_t rawDataMessages = std::count_if(ui.messages.begin(), ui.messages.end(), [](const auto& m) {
+        return m.text.contains(QLatin1String("contains no processed chromatogram data"));
+    });
+    EXPECT_EQ(rawDataMessages, 1u) << "only loadTrace of test.fsa speaks";
+}
+
+TEST(LightRead, TrimsAndOrientationThisProgramStoredComeBackAsBaseIndices)
+{
+    SKIP_WITHOUT_SHARED_TRACES();
+    ScratchFolder folder;
+    TraceRecord record;
+    loadTrace(sharedTracePath("3730.ab1"), record);
+    record.applyTrimIndices(50, 900);
+    record.reversed = true;
+    const QString abif = folder.path(QStringLiteral("trimmed.ab1"));
+    const QString scf = folder.path(QStringLiteral("trimmed.scf"));
+    writeAbif(abif, record);
+    writeScf(scf, record, abif);
+    for (const QString& path : {abif, scf}) {
+        SCOPED_TRACE(path.toStdString());
+        const ExportedRead read = readForSequenceExport(path);
+        EXPECT_EQ(read.leftTrim, 50);
+        EXPECT_EQ(read.rightTrim, 900);
+        EXPECT_TRUE(read.reversed);
+        EXPECT_EQ(read.calls.size(), record.edited.size());
+    }
+
+    // Without the comment line the SCF file's own record still holds the
+    // trims, as sample positions.
+    QByteArray bytes = readFile(scf);
+    const qsizetype at = bytes.indexOf("CLRG=");
+    ASSERT_GE(at, 0);
+    bytes[at] = 'X';
+    writeFile(scf, bytes);
+    const ExportedRead read = readForSequenceExport(scf);
+    EXPECT_EQ(read.leftTrim, 50);
+    EXPECT_EQ(read.rightTrim, 900);
+}
