@@ -101,32 +101,24 @@ TEST(DrawTraces, LongCurvesStayUnbrokenAcrossPolylines)
     }
 }
 
-TEST(DrawBaseNumbers, IntervalAndDotsFollowTheGivenInterval)
+TEST(DrawBaseNumbers, NumbersAreCentredOverADotOnTheirPeak)
 {
-    // 200 bases 12 samples apart; the dot row is the last row of the number band.
-    const TraceRecord r = makeRecord(QByteArray(200, 'A'), 6, 12, 2500);
+    const TraceRecord r = makeRecord(QByteArray(60, 'A'), 6, 12, 800);
     const FontEntry& font = displayFont(screenFontSize);
-    struct Case {
-        int32_t xZoom;
-        int interval;
-    };
-    for (const Case c : {Case{819, 50}, Case{820, 10}, Case{2048, 10}}) {
-        const int width = int(((int64_t(2500) * c.xZoom) >> 11) + 40);
-        QImage image = blankImage(width, font.lineHeight);
-        drawBand(image, 0, [&](QPainter& p) { drawBaseNumbers(r.edited, p, font, c.xZoom, c.interval); });
-        std::vector<int> expected;
-        for (int i = c.interval - 1; i < 200; i += c.interval)
-            expected.push_back(int((int64_t(r.edited.positions[size_t(i)]) * c.xZoom) >> 11));
-        std::vector<int> dots;
-        for (int x = 0; x < width; ++x)
-            if (image.pixelColor(x, font.lineHeight - 1) != QColor(Qt::white))
-                dots.push_back(x);
-        EXPECT_EQ(dots, expected) << "xZoom " << c.xZoom;
-        // The number is centred over its dot.
-        const int x = expected[1];
+    QImage image = blankImage(800, font.lineHeight);
+    drawBand(image, 0, [&](QPainter& p) { drawBaseNumbers(r.edited, p, font, 2048, 7); });
+    std::vector<int> dots;
+    for (int x = 0; x < 800; ++x)
+        if (image.pixelColor(x, font.lineHeight - 1) != QColor(Qt::white))
+            dots.push_back(x);
+    EXPECT_EQ(dots, (std::vector<int>{r.edited.positions[6], r.edited.positions[13], r.edited.positions[20],
+                                      r.edited.positions[27], r.edited.positions[34], r.edited.positions[41],
+                                      r.edited.positions[48], r.edited.positions[55]}))
+        << "every 7th base, counted from 1";
+    for (const int x : {r.edited.positions[6], r.edited.positions[13]}) {
         const QRect digits = inkBounds(image, QRect(x - 3 * font.avgCharWidth, 0, 6 * font.avgCharWidth,
                                                     font.lineHeight - 1), Qt::white);
-        EXPECT_NEAR(digits.center().x(), x, font.avgCharWidth) << "xZoom " << c.xZoom;
+        EXPECT_NEAR((digits.left() + digits.right()) / 2.0, x, 1.5);
     }
 }
 

@@ -50,6 +50,25 @@ TEST(PaintView, BaseIsCentredOnItsPeakAtEitherZoom)
     }
 }
 
+TEST(PaintView, NumbersEveryFiftyBasesUpTo819AndEveryTenAbove)
+{
+    // 200 bases 12 samples apart; the dots sit on the last row of the number band.
+    const TraceRecord doc = makeRecord(QByteArray(200, 'A'), 6, 12, 2500, 0);
+    for (const auto& [xZoom, interval] : {std::pair{819, 50}, std::pair{820, 10}, std::pair{2048, 10}}) {
+        const ViewState state = stateFor(int(((int64_t(2500) * xZoom) >> 11) + 20), 200, xZoom);
+        const QImage image = paint(doc, state);
+        const int dotRow = screenLayout(doc, state, {}).lineHeight - 1;
+        std::vector<int> expected;
+        for (int i = interval - 1; i < 200; i += interval)
+            expected.push_back(int((int64_t(doc.edited.positions[size_t(i)]) * xZoom) >> 11));
+        std::vector<int> dots;
+        for (int x = 0; x < state.clientWidth; ++x)
+            if (image.pixel(x, dotRow) == qRgb(0, 0, 0))
+                dots.push_back(x);
+        EXPECT_EQ(dots, expected) << "xZoom " << xZoom;
+    }
+}
+
 TEST(PaintView, TrimShadingCoversOnlyTheTrimmedStretches)
 {
     TraceRecord doc = makeRecord("ACGTACGT", 300, 30, 1000, 0);
