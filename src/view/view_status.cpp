@@ -53,6 +53,14 @@ ViewState initialViewState(const TraceRecord& doc, int clientWidth, int clientHe
     return state;
 }
 
+ScrollRange scrollRange(const TraceRecord& doc, const ViewState& state)
+{
+    const int64_t last = int64_t(displayedTraces(doc, state).pointCount) - visibleSamples(state) + 8;
+    if (last < 0)
+        return {};
+    return {true, last};
+}
+
 bool applyAutoYZoom(const TraceRecord& doc, ViewState& state)
 {
     if (!state.autoYZoom || state.rawMode)

@@ -29,6 +29,14 @@ const CTraces& displayedTraces(const TraceRecord& doc, const ViewState& state);
 // never enlarges a short one; at least 1.
 int32_t wholeTraceXZoom(const TraceRecord& doc, const ViewState& state);
 
+// The horizontal scroll bar: the view may scroll 8 samples past the end;
+// disabled when even that leaves nothing to scroll.
+struct ScrollRange {
+    bool enabled = false;
+    int64_t maximum = 0; // the range runs from 0
+};
+ScrollRange scrollRange(const TraceRecord& doc, const ViewState& state);
+
 // Sets yZoom so the tallest visible peak fills the trace area, when
 // automatic vertical zoom is on and the view is not in raw mode. True when
 // the zoom changed.

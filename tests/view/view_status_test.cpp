@@ -77,4 +77,19 @@ TEST(WholeTraceXZoom, ShrinksALongTraceButNeverEnlargesAShortOne)
     EXPECT_EQ(wholeTraceXZoom(doc, state), 1);
 }
 
+TEST(ScrollRange, ReachesEightSamplesPastTheEnd)
+{
+    TraceRecord doc = makeRecord("", 0, 10, 3000);
+    doc.rawTraces = makeRecord("", 0, 10, 1000).traces;
+    ViewState state;
+    state.clientWidth = 1000;
+    state.xZoom = 1024; // 2000 samples in view
+    EXPECT_EQ(scrollRange(doc, state).maximum, 1008);
+    EXPECT_TRUE(scrollRange(doc, state).enabled);
+    state.rawMode = true; // the raw trace is shorter than the view
+    EXPECT_FALSE(scrollRange(doc, state).enabled);
+    state.xZoom = 2099; // 975 samples: 1000 - 975 + 8
+    EXPECT_EQ(scrollRange(doc, state).maximum, 33);
+}
+
 } // namespace
