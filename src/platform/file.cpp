@@ -69,8 +69,13 @@ bool CFile::Open(const QString& path, unsigned flags, CFileException* error)
     }
     if (!file->open(mode)) {
         if (error) {
-            auto cause = file->exists() ? causeOf(file->error(), CFileException::accessDenied)
-                                        : CFileException::fileNotFound;
+            // A missing file in an existing folder we may not write to is a
+            // permission problem, not a missing file.
+            const bool folderExists = QFileInfo(QFileInfo(path).absolutePath()).isDir();
+            const bool creating = mode != QIODevice::ReadOnly;
+            auto cause = file->exists() || (creating && folderExists)
+                             ? causeOf(file->error(), CFileException::accessDenied)
+                             : CFileException::fileNotFound;
             *error = CFileException(cause, path, file->errorString());
         }
         return false;
