@@ -1,5 +1,7 @@
 #include "genetic_code_list.h"
 
+#include "utf16_lines.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -13,10 +15,6 @@ constexpr QStringView kBuiltInLine =
     u"Standard; FFLLSSSSYY**CC*WLLLLPPPPHHQQRRRRIIIMTTTTNNKKSSRRVVVVAAAADDEEGGGG "
     u"---M---------------M---------------M";
 
-// A line longer than this cannot be a code worth reading; it is skipped
-// rather than held in memory whole.
-constexpr qsizetype kMaxLineLength = 1 << 20;
-constexpr qint64 kReadBlockSize = 1 << 16;
 
 qsizetype skipSpaces(QStringView line, qsizetype at)
 {
@@ -49,53 +47,6 @@ void readStartMarks(QStringView line, qsizetype from, std::array<bool, kCodonCou
             break;
     }
 }
-
-// Collects UTF-16LE code units into lines and parses each finished line.
-class LineCollector {
-public:
-    explicit LineCollector(std::vector<CGeneticCode>& codes) : m_codes(codes) {}
-
-    bool full() const { return m_codes.size() >= size_t(kMaxGeneticCodes); }
-
-    void addByte(uint8_t byte)
-    {
-        if (!m_haveLowByte) {
-            m_lowByte = byte;
-            m_haveLowByte = true;
-            return;
-        }
-        m_haveLowByte = false;
-        const char16_t unit = char16_t(m_lowByte | (byte << 8));
-        if (unit == u'\n')
-            finishLine();
-        else if (m_line.size() < kMaxLineLength)
-            m_line.append(QChar(unit));
-        else
-            m_overlong = true;
-    }
-
-    void finishLine()
-    {
-        if (!m_overlong && !full()) {
-            QStringView line(m_line);
-            if (line.startsWith(QChar(0xFEFF)))
-                line = line.sliced(1);
-            if (auto code = parseGeneticCodeLine(line))
-                m_codes.push_back(std::move(*code));
-        }
-        m_line.clear();
-        m_overlong = false;
-    }
-
-    bool lineStarted() const { return !m_line.isEmpty() || m_overlong; }
-
-private:
-    std::vector<CGeneticCode>& m_codes;
-    QString m_line;
-    bool m_overlong = false;
-    uint8_t m_lowByte = 0;
-    bool m_haveLowByte = false;
-};
 
 CGeneticCodeList& instance()
 {
@@ -154,19 +105,11 @@ std::optional<CGeneticCode> parseGeneticCodeLine(QStringView line)
 std::vector<CGeneticCode> readGeneticCodes(QIODevice& device)
 {
     std::vector<CGeneticCode> codes;
-    LineCollector lines(codes);
-    while (!lines.full()) {
-        const QByteArray block = device.read(kReadBlockSize);
-        if (block.isEmpty())
-            break;
-        for (char byte : block) {
-            lines.addByte(uint8_t(byte));
-            if (lines.full())
-                break;
-        }
-    }
-    if (lines.lineStarted())
-        lines.finishLine(); // a last line without a line feed
+    readUtf16Lines(device, [&codes](QStringView line) {
+        if (auto code = parseGeneticCodeLine(line))
+            codes.push_back(std::move(*code));
+        return codes.size() < size_t(kMaxGeneticCodes);
+    });
     return codes;
 }
 

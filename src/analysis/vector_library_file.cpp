@@ -1,5 +1,7 @@
 #include "vector_library_file.h"
 
+#include "utf16_lines.h"
+
 #include "platform/profile_store.h"
 
 #include <QCoreApplication>
@@ -15,59 +17,8 @@
 #endif
 
 namespace {
-// A line longer than this is no library entry worth holding in memory.
-constexpr qsizetype kMaxLineLength = 1 << 20;
-constexpr qint64 kReadBlockSize = 1 << 16;
 // An old single-vector value held at most 100 characters with its terminator.
 constexpr qsizetype kMaxLegacyLength = 99;
-constexpr char16_t kByteOrderMark = 0xFEFF;
-
-// Collects UTF-16LE code units into lines and parses each finished line.
-class VectorLineReader {
-public:
-    void addByte(uint8_t byte)
-    {
-        if (!m_haveLowByte) {
-            m_lowByte = byte;
-            m_haveLowByte = true;
-            return;
-        }
-        m_haveLowByte = false;
-        const char16_t unit = char16_t(m_lowByte | (byte << 8));
-        if (unit == u'\n')
-            finishLine();
-        else if (m_line.size() < kMaxLineLength)
-            m_line.append(QChar(unit));
-        else
-            m_overlong = true;
-    }
-
-    void finishLine()
-    {
-        QStringView line(m_line);
-        if (line.startsWith(QChar(kByteOrderMark)))
-            line = line.sliced(1);
-        // A file edited by hand may have CR LF line ends; the CR would
-        // otherwise end up in the last field, often the sequence.
-        if (line.endsWith(u'\r'))
-            line.chop(1);
-        if (!m_overlong)
-            if (auto entry = parseVectorLine(line))
-                m_entries.push_back(std::move(*entry));
-        m_line.clear();
-        m_overlong = false;
-    }
-
-    bool lineStarted() const { return !m_line.isEmpty() || m_overlong; }
-    std::vector<VectorEntry> takeEntries() { return std::move(m_entries); }
-
-private:
-    std::vector<VectorEntry> m_entries;
-    QString m_line;
-    bool m_overlong = false;
-    uint8_t m_lowByte = 0;
-    bool m_haveLowByte = false;
-};
 
 QStringView withoutTrailingSpaces(QStringView text)
 {
@@ -139,17 +90,16 @@ std::optional<VectorEntry> parseVectorLine(QStringView line)
 
 std::vector<VectorEntry> readVectorEntries(QIODevice& device)
 {
-    VectorLineReader reader;
-    for (;;) {
-        const QByteArray block = device.read(kReadBlockSize);
-        if (block.isEmpty())
-            break;
-        for (char byte : block)
-            reader.addByte(uint8_t(byte));
-    }
-    if (reader.lineStarted())
-        reader.finishLine(); // a last line without a line feed
-    std::vector<VectorEntry> entries = reader.takeEntries();
+    std::vector<VectorEntry> entries;
+    readUtf16Lines(device, [&entries](QStringView line) {
+        // A file edited by hand may have CR LF line ends; the CR would
+        // otherwise end up in the last field, often the sequence.
+        if (line.endsWith(u'\r'))
+            line.chop(1);
+        if (auto entry = parseVectorLine(line))
+            entries.push_back(std::move(*entry));
+        return true;
+    });
     for (VectorEntry& entry : entries)
         if (entry.id < 0)
             entry.id = newVectorIdentifier(entry.description);
