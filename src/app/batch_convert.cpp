@@ -7,8 +7,10 @@
 #include "document/fixed_trims.h"
 #include "document/trace_file.h"
 #include "formats/abif_writer.h"
+#include "formats/run_date_time.h"
 #include "formats/scf_writer.h"
 #include "platform/exception.h"
+#include "platform/file.h"
 #include "platform/ui_services.h"
 
 #include <new>
@@ -39,12 +41,14 @@ void trimForConversion(CTraceFile& document, const BatchTrimSettings& trims, con
 void writeConverted(const QString& output, const TraceRecord& record, ConversionTarget target,
                     const QString& sourcePath)
 {
-    writeBatchOutput(output, [&](const QString& file) {
-        if (target == ConversionTarget::scf)
-            writeScf(file, record, sourcePath);
-        else
-            writeAbif(file, record);
-    });
+    if (target == ConversionTarget::abif) {
+        writeBatchOutput(output, [&](const QString& file) { writeAbif(file, record); });
+        return;
+    }
+    const QByteArray image = scfFileImage(record, sourcePath, RunDateTime::current());
+    if (image.isEmpty())
+        throw CFileException(CFileException::generic, output, QStringLiteral("The trace is too large for an SCF file"));
+    writeBatchOutput(output, image);
 }
 } // namespace
 

@@ -53,7 +53,7 @@ void expectSameTrace(const QString& original, const QString& converted)
 
 QStringList filesIn(const QString& folder)
 {
-    return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
 }
 
 QVariant storedSetting(const ScratchFolder& folder, const char* name)
@@ -220,19 +220,29 @@ TEST_F(Program, BadInputsAreReportedAndTheBatchGoesOn)
 
 TEST_F(Program, AFailedWriteLeavesTheOldOutputAndNoLeftovers)
 {
-    const QString input = folder.copyTrace("3730.ab1", "a.ab1");
-    writeFile(folder.path("a.scf"), "the previous conversion");
     // Writes past 64 KiB fail in the program, as on a full disk.
-    const ProgramRun run = runTracora(folder, {"-c1w", input}, [] {
+    const auto smallDisk = [] {
         std::signal(SIGXFSZ, SIG_IGN);
         const rlimit limit{65536, 65536};
         setrlimit(RLIMIT_FSIZE, &limit);
-    });
+    };
+    const QStringList inputs = {folder.copyTrace("3730.ab1", "a.ab1"), folder.copyTrace("3100.ab1", "b.ab1")};
+    writeFile(folder.path("a.scf"), "the previous conversion");
+    ProgramRun run = runTracora(folder, QStringList{"-c1w"} + inputs, smallDisk);
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(run.standardError.contains("a.scf")) << run.standardError.toStdString();
+    EXPECT_TRUE(run.standardError.contains("b.scf")) << run.standardError.toStdString();
     EXPECT_EQ(readFile(folder.path("a.scf")), "the previous conversion");
+    EXPECT_FALSE(QFileInfo::exists(folder.path("b.scf"))) << "no half-written new file either";
+
+    // The ABIF writer opens its file by name: the same holds for it.
+    const QString scf = folder.copyTrace("3730.scf", "c.scf");
+    writeFile(folder.path("c.ab1"), "the previous ABIF file");
+    run = runTracora(folder, {"-cw", scf}, smallDisk);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(readFile(folder.path("c.ab1")), "the previous ABIF file");
     for (const QString& name : filesIn(folder.root()))
-        EXPECT_FALSE(name.endsWith(".tmp")) << name.toStdString();
+        EXPECT_FALSE(name.startsWith(".tracora-")) << name.toStdString();
 }
 
 TEST_F(Program, UsageErrorsAndHelp)
