@@ -1,4 +1,5 @@
 // Status texts, automatic vertical zoom and the whole-trace zoom.
+#include "platform/settings.h"
 #include "view/view_status.h"
 #include "view_test_support.h"
 
@@ -75,6 +76,46 @@ TEST(WholeTraceXZoom, ShrinksALongTraceButNeverEnlargesAShortOne)
     EXPECT_EQ(wholeTraceXZoom(doc, state), 2048);
     state.clientWidth = 1;
     EXPECT_EQ(wholeTraceXZoom(doc, state), 1);
+}
+
+// Sets display settings for one test and puts the defaults back after it.
+class NewViewSettings : public ::testing::Test {
+protected:
+    void SetUp() override { ResetSettings(); }
+    void TearDown() override { ResetSettings(); }
+};
+
+TEST_F(NewViewSettings, ANewViewStartsAtTheSavedZoomsAndRows)
+{
+    TraceRecord doc = makeRecord("ACGTACGT", 10, 10, 8000, 10, 1000);
+    doc.traces.channels[0].samples[20] = 500; // the tallest visible peak: half the maximum
+    doc.original = doc.edited;
+    settings::xZoom = 4096;
+    settings::yZoom = 0;
+    settings::translationMode = TranslationMode::ThreeLines;
+    settings::originalSequence = true;
+    settings::autoYZoom = false;
+    ViewState state = initialViewState(doc, 1000, 400);
+    EXPECT_EQ(state.xZoom, 4096);
+    EXPECT_FALSE(state.fitWidth);
+    EXPECT_EQ(state.yZoom, 32) << "a zoom not above 0 gives the default";
+    EXPECT_EQ(state.translationMode, TranslationMode::ThreeLines);
+    EXPECT_TRUE(state.showOriginal);
+    EXPECT_EQ(state.scrollPos, 0);
+    EXPECT_LT(state.selectedBase, 0);
+    EXPECT_LT(state.caretSample, 0);
+
+    settings::xZoom = 0; // whole trace
+    settings::autoYZoom = true;
+    doc.original.clear();
+    state = initialViewState(doc, 1000, 400);
+    EXPECT_TRUE(state.fitWidth);
+    EXPECT_EQ(state.xZoom, 1000 * 2048 / 8000);
+    EXPECT_EQ(state.yZoom, 64) << "the tallest peak in view fills the area";
+    EXPECT_FALSE(state.showOriginal) << "no original calls to show";
+
+    settings::xZoom = -1;
+    EXPECT_EQ(initialViewState(doc, 1000, 400).xZoom, 2048);
 }
 
 TEST(ScrollRange, ReachesEightSamplesPastTheEnd)
