@@ -47,8 +47,11 @@ QImage chromatogramPicture(const TraceRecord& doc, const ViewState& state, const
         (look.font == fontBoldCourier ? boldCourierFamily() : courierFamily()).entry(fontSize);
     const FontEntry& originalFont = courierFamily().entry(fontSize - fontSize / 4);
 
+    const int64_t lastSample = int64_t(state.scrollPos) + visibleSamples(state);
+    if (lastSample > (int64_t(1) << 31))
+        return {};
     const int64_t xo = -((int64_t(z) * state.scrollPos) >> 11);
-    const int64_t width = xo + ((int64_t(z) * (state.scrollPos + visibleSamples(state))) >> 11);
+    const int64_t width = xo + ((int64_t(z) * lastSample) >> 11);
     const int64_t height = int64_t(options.yScale) * state.clientHeight / 100;
     if (width <= 0 || height <= 0 || width > maxPictureSide || height > maxPictureSide)
         return {};

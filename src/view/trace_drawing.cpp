@@ -32,7 +32,7 @@ int64_t sampleX(int64_t sample, int32_t xZoom)
     return (sample * xZoom) >> 11;
 }
 
-// The first sample whose x can reach the logical x given (floor division).
+// The sample at a logical x, truncated toward zero like every scale here.
 int64_t sampleAtX(int64_t x, int32_t xZoom)
 {
     return x * 2048 / xZoom;
@@ -188,7 +188,10 @@ void drawTraces(const CTraces& traces, QPainter& painter, const TraceColors& col
     const int64_t end = std::min<int64_t>(traces.pointCount, sampleAtX(clip.right, xZoom) + 2);
     if (first >= end)
         return;
-    const int64_t scale = int64_t(height) * std::max(yZoom, 1) * 64 / std::max(traces.maxValue, 1);
+    // Beyond 2^31 a single unit would stand a million pixels tall; capping there
+    // changes no visible pixel and keeps every sample times the scale inside 64 bits.
+    const int64_t scale = std::min(int64_t(height) * std::max(yZoom, 1) * 64 / std::max(traces.maxValue, 1),
+                                   int64_t(1) << 31);
 
     const std::vector<ColorRef> penColors = channelColors(traces, colors);
     std::vector<QPoint> points;
