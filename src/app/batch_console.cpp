@@ -33,7 +33,8 @@ public:
         setApplicationGeneticCodes(loadGeneticCodes());
         registerVectorLibrarySettings();
         for (const QString& name : windowGeometry)
-            m_geometryStored = m_geometryStored && m_store.contains(settingsSection, name);
+            if (!m_store.contains(settingsSection, name))
+                m_unsizedGeometry << name;
         SettingsEnvironment environment;
         environment.geneticCodeCount = applicationGeneticCodes().size();
         m_firstRun = LoadSettings(m_store, environment);
@@ -45,23 +46,23 @@ public:
             m_store.WriteProfileInt(settingsSection, QStringLiteral("Setup3"), settings::setup3);
             m_store.flush();
         }
-        if (!m_geometryStored)
-            forgetGeometry(m_store.path());
+        if (!m_unsizedGeometry.isEmpty())
+            forgetValues(m_store.path(), m_unsizedGeometry);
     }
     ConsoleSettings(const ConsoleSettings&) = delete;
     ConsoleSettings& operator=(const ConsoleSettings&) = delete;
 
 private:
-    static void forgetGeometry(const QString& path)
+    static void forgetValues(const QString& path, const QStringList& names)
     {
         QSettings file(path, QSettings::IniFormat);
-        for (const QString& name : windowGeometry)
+        for (const QString& name : names)
             file.remove(settingsSection + QLatin1Char('/') + name);
         file.sync();
     }
 
     CProfileStore m_store;
-    bool m_geometryStored = true;
+    QStringList m_unsizedGeometry; // window sizes the store did not hold
     bool m_firstRun = false;
 };
 

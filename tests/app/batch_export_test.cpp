@@ -182,6 +182,31 @@ TEST(OverwriteConfirmation, AnswersAndTheStateTheyLeave)
     EXPECT_EQ(console.confirm(missing), OverwriteDecision::overwrite);
 }
 
+TEST(OverwriteConfirmation, MessageBoxPromptAsksInTheProgramsWords)
+{
+    ScratchFolder folder;
+    const QString existing = folder.path(QStringLiteral("there.scf"));
+    writeFile(existing, "12345");
+    ScriptedUiServices ui;
+    ScopedUiServices scoped(ui);
+    ui.queueAnswer(MessageAnswer::yes);
+    ui.queueAnswer(MessageAnswer::no);
+    ui.queueAnswer(MessageAnswer::cancel);
+    CMessageBoxOverwritePrompt prompt;
+    COverwriteConfirmation confirmation(&prompt, OverwriteState::ask);
+    EXPECT_EQ(confirmation.confirm(existing), OverwriteDecision::overwrite);
+    EXPECT_EQ(confirmation.confirm(existing), OverwriteDecision::skip);
+    EXPECT_EQ(confirmation.confirm(existing), OverwriteDecision::abort);
+    ASSERT_EQ(ui.messages.size(), 3u);
+    EXPECT_EQ(ui.messages[0].text, QStringLiteral("File \"%1\" already exists. Overwrite?").arg(existing));
+    EXPECT_EQ(ui.messages[0].buttons, MessageButtons::yesNoCancel);
+
+    ui.queueAnswer(MessageAnswer::cancel);
+    EXPECT_FALSE(prompt.askReplaceWithSequences(existing, 5));
+    EXPECT_EQ(ui.messages.back().text,
+              QStringLiteral("Replace existing \"%1\" (5 bytes) with exported sequences?").arg(existing));
+}
+
 TEST(BatchOutputNames, TraceExtensionDroppedThenTheNewOnePutOn)
 {
     const std::pair<const char*, const char*> cases[] = {
