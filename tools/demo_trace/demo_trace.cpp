@@ -7,7 +7,8 @@
 
 namespace {
 
-// pUC19 around its cloning site, read from the reverse primer towards the insert.
+// A pUC19-style cloning site (typed for this demo, not checked base by base
+// against the vector), read from the reverse primer towards the insert.
 constexpr char vector5[] = "CAGCTATGACCATGATTACGCCAAGCTTGCATGCCTGCAGGTCGACTCTAGAGGATCC";
 // An enhanced green fluorescent protein coding sequence, start to stop.
 constexpr char insert[] =
@@ -206,7 +207,7 @@ void callBases(TraceRecord& record, const Layout& layout)
 void describeRun(TraceRecord& record)
 {
     record.sampleName = QStringLiteral("Tracora demo");
-    record.comment = QStringLiteral("Simulated by demo_trace: pUC19 cloning site, EGFP insert");
+    record.comment = QStringLiteral("Simulated by demo_trace: pUC-style cloning site, EGFP insert");
     record.lane = 7;
     record.basecallStart = leadIn - 60;
     record.spacing = record.edited.averageSpacing();
