@@ -1,17 +1,14 @@
 #include "batch_light_read.h"
 
 #include "formats/abif_read.h"
-#include "formats/byte_order.h"
+#include "formats/abif_reader.h"
 #include "formats/detect_format.h"
 #include "formats/input_file.h"
-#include "formats/letters.h"
-#include "formats/quality.h"
 #include "formats/scf_comments.h"
 #include "formats/trace_loader.h"
 #include "formats/trace_record.h"
 
 #include <algorithm>
-#include <cstring>
 #include <utility>
 
 namespace {
@@ -25,49 +22,6 @@ void keepValidTrims(ExportedRead& read, int64_t left, int64_t right)
 }
 
 // --- ABIF, straight from the directory ---
-
-void readAbifCalls(CAbiRead& abif, int32_t number, CBaseCalls& calls)
-{
-    calls.clear();
-    const int32_t bases = abif.find("PBAS", number);
-    const int32_t positions = abif.find("PLOC", number);
-    const int32_t quality = abif.find("PCON", number);
-    if (bases < 0 || positions < 0)
-        return;
-    // No more letters than the entry's bytes can hold, whatever its count says.
-    const AbiEntry& entry = abif.entries[size_t(bases)];
-    const uint64_t room = entry.elementType == abiPString ? 255 : abif.dataAvailable(bases);
-    int32_t n = int32_t(std::min<uint64_t>(uint64_t(std::max(entry.elementCount, 0)), room));
-    calls.resize(n);
-    n = abif.bytes(bases, calls.bases.data(), n);
-    calls.resize(n);
-    if (quality < 0 || n == 0)
-        return;
-    abif.bytes(quality, calls.quality.data(), n);
-    if (*std::max_element(calls.quality.begin(), calls.quality.end()) >= 200)
-        for (uint8_t& q : calls.quality)
-            q = phredFromProbability(q);
-}
-
-RunDateTime readAbifRunDate(CAbiRead& abif, int32_t number)
-{
-    RunDateTime date;
-    const int32_t day = abif.find("RUND", number);
-    if (day < 0 || abif.dataAvailable(day) < 4)
-        return date;
-    const uint8_t* d = abif.dataPointer(day);
-    date.year = readBE16(d);
-    date.day = d[3] & 0x1F;
-    date.month = d[2] == 0 ? 0 : uint8_t(std::min(d[2] - 1, 11));
-    const int32_t time = abif.find("RUNT", number);
-    if (time >= 0 && abif.dataAvailable(time) >= 4) {
-        const uint8_t* t = abif.dataPointer(time);
-        date.hour = t[0] & 0x1F;
-        date.minute = t[1];
-        date.second = t[2];
-    }
-    return date;
-}
 
 // The lookups keep the reader's order: the directory search resumes where
 // the last one stopped.
@@ -84,9 +38,9 @@ ExportedRead abifForExport(CAbiRead& abif)
         if (right == 0)
             right = -1;
     }
-    readAbifCalls(abif, 1, read.calls);
+    readAbifBaseCalls(abif, read.calls, 1);
     if (read.calls.empty())
-        readAbifCalls(abif, 2, read.calls);
+        readAbifBaseCalls(abif, read.calls, 2);
     const int32_t revc = abif.find("RevC", 1);
     read.reversed = revc >= 0 && abif.value(revc) != 0;
     read.date = readAbifRunDate(abif, 2);
@@ -98,33 +52,7 @@ ExportedRead abifForExport(CAbiRead& abif)
 CTraces abifChannels(CAbiRead& abif)
 {
     CTraces traces;
-    int32_t found[4];
-    int32_t count = 0;
-    for (int32_t i = 0; i < 4; ++i)
-        if (const int32_t index = abif.find("DATA", abif.dataBase + i); index >= 0)
-            found[count++] = index;
-    int32_t points = 0;
-    for (int32_t c = 0; c < count; ++c)
-        points = std::max(points, abif.entries[size_t(found[c])].elementCount);
-    traces.channelCount = count;
-    traces.pointCount = points;
-    for (int32_t c = 0; c < count; ++c) {
-        std::vector<int32_t> samples = abif.values(found[c], points);
-        samples.resize(size_t(points), 0);
-        traces.channels[size_t(c)].samples = std::move(samples);
-    }
-    uint8_t letters[4] = {'G', 'A', 'T', 'C'};
-    int32_t letterCount = 4;
-    if (const int32_t order = abif.find("FWO_", 1); order >= 0) {
-        const AbiEntry& entry = abif.entries[size_t(order)];
-        if (entry.elementType == abiLong && abif.dataAvailable(order) >= 4 && entry.elementCount > 0)
-            std::memcpy(letters, abif.dataPointer(order), 4);
-        else
-            letterCount = abif.bytes(order, letters, 4);
-    }
-    for (int32_t c = 0; c < count; ++c)
-        traces.channels[size_t(c)].base = c < letterCount ? upperBase(letters[c]) : 0;
-    traces.recomputeMax();
+    readAbifChannels(abif, traces, abif.dataBase);
     return traces;
 }
 

@@ -12,7 +12,9 @@
 #include <cstring>
 
 namespace {
-void readChannels(CAbiRead& abif, CTraces& traces, int32_t firstNumber)
+} // namespace
+
+void readAbifChannels(CAbiRead& abif, CTraces& traces, int32_t firstNumber)
 {
     traces.clear();
     int32_t found[4];
@@ -55,7 +57,7 @@ void readChannels(CAbiRead& abif, CTraces& traces, int32_t firstNumber)
     }
 }
 
-void readBaseCalls(CAbiRead& abif, CBaseCalls& calls, int32_t number)
+void readAbifBaseCalls(CAbiRead& abif, CBaseCalls& calls, int32_t number)
 {
     calls.clear();
     int32_t basesIndex = abif.find("PBAS", number);
@@ -83,7 +85,7 @@ void readBaseCalls(CAbiRead& abif, CBaseCalls& calls, int32_t number)
     std::copy(positions.begin(), positions.end(), calls.positions.begin());
 }
 
-RunDateTime readRunDate(CAbiRead& abif, int32_t number)
+RunDateTime readAbifRunDate(CAbiRead& abif, int32_t number)
 {
     RunDateTime r;
     int32_t date = abif.find("RUND", number);
@@ -103,6 +105,7 @@ RunDateTime readRunDate(CAbiRead& abif, int32_t number)
     return r;
 }
 
+namespace {
 QString nameFromFileName(const QString& fileName)
 {
     QFileInfo info(fileName);
@@ -143,9 +146,9 @@ void readAbifRecord(TraceRecord& r, const QString& fileName, const LoadOptions& 
     }
 
     r.comment = abif.wideText(abif.find("CMNT", 1));
-    readChannels(abif, r.traces, abif.dataBase);
+    readAbifChannels(abif, r.traces, abif.dataBase);
     if (abif.dataBase == 9) {
-        readChannels(abif, r.rawTraces, 1);
+        readAbifChannels(abif, r.rawTraces, 1);
     } else {
         uiServices().messageBox(
             QStringLiteral("The file %1 contains no processed chromatogram data. Raw data has been loaded instead. "
@@ -156,9 +159,9 @@ void readAbifRecord(TraceRecord& r, const QString& fileName, const LoadOptions& 
     }
     r.lane = abif.value(abif.find("LANE", 1));
 
-    readBaseCalls(abif, r.edited, 1);
+    readAbifBaseCalls(abif, r.edited, 1);
     r.hasQuality = r.edited.hasQualityValues();
-    readBaseCalls(abif, r.original, 2);
+    readAbifBaseCalls(abif, r.original, 2);
     if (r.edited.empty())
         r.edited = r.original;
     else if (r.original.empty())
@@ -166,8 +169,8 @@ void readAbifRecord(TraceRecord& r, const QString& fileName, const LoadOptions& 
 
     int32_t revc = abif.find("RevC", 1);
     r.reversed = revc >= 0 && abif.value(revc) != 0;
-    r.runStart = readRunDate(abif, 1);
-    r.runStop = readRunDate(abif, 2);
+    r.runStart = readAbifRunDate(abif, 1);
+    r.runStop = readAbifRunDate(abif, 2);
 
     if (!options.ignoreName)
         r.sampleName = abif.wideText(abif.find("SMPL", 1));

@@ -90,13 +90,15 @@ TEST(DrawTraces, LongCurvesStayUnbrokenAcrossPolylines)
     // Every sample's point is drawn and each column's stroke meets the next one's.
     std::optional<QRect> previous;
     for (int x = 0; x < width - 2; ++x) {
-        if (x % 2 == 0)
+        if (x % 2 == 0) {
             ASSERT_EQ(image.pixelColor(x, x % 4 ? 0 : 50), t) << "sample " << x / 2;
+        }
         const QRect stroke = inkBounds(image, QRect(x, 0, 1, 51), Qt::white);
         ASSERT_FALSE(stroke.isEmpty()) << "column " << x;
-        if (previous)
+        if (previous) {
             ASSERT_LE(std::max(previous->top(), stroke.top()), std::min(previous->bottom(), stroke.bottom()) + 1)
                 << "gap between columns " << x - 1 << " and " << x;
+        }
         previous = stroke;
     }
 }
