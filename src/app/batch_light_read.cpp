@@ -2,6 +2,7 @@
 
 #include "formats/abif_read.h"
 #include "formats/abif_reader.h"
+#include "formats/byte_order.h"
 #include "formats/detect_format.h"
 #include "formats/input_file.h"
 #include "formats/scf_comments.h"
