@@ -1,7 +1,11 @@
 #include "render_command.h"
 
 #include "analysis/genetic_code_list.h"
+#include "analysis/opening_trims.h"
+#include "analysis/vector_library.h"
+#include "analysis/vector_settings.h"
 #include "analysis/translation.h"
+#include "document/fixed_trims.h"
 #include "formats/trace_loader.h"
 #include "formats/trace_record.h"
 #include "platform/exception.h"
@@ -160,6 +164,7 @@ std::optional<RenderOptions> parseOptions(const QStringList& args, QString& erro
 void loadDisplaySettings()
 {
     setApplicationGeneticCodes(loadGeneticCodes());
+    registerVectorLibrarySettings(); // the library the opening vector trim uses
     SettingsEnvironment environment;
     environment.geneticCodeCount = applicationGeneticCodes().size();
     ResetSettings(environment);
@@ -175,7 +180,8 @@ void loadDisplaySettings()
 }
 
 // What the initial update of a new window does with the settings: the frame
-// of the longest open reading frame when "Auto Frame" is on.
+// of the longest open reading frame when "Auto Frame" is on (the opening
+// trims follow it).
 void chooseFrame(TraceRecord& doc, ViewState& state)
 {
     if (!settings::autoFrame || !canChooseLongestOrf(doc))
@@ -192,6 +198,8 @@ ViewState viewStateFor(TraceRecord& doc, const RenderOptions& options)
     if (doc.isEmpty())
         return state;
     chooseFrame(doc, state);
+    ::ApplyOpeningTrims(doc, applicationVectorSeqs(), openingTrimOptionsFromSettings(),
+                        [](TraceRecord& record) { applyFixedTrims(record, settings::exportTrim5, settings::exportLength); });
     if (options.translation)
         state.translationMode = *options.translation;
     if (options.original)
