@@ -70,14 +70,8 @@ FileOutcome convertFile(const QString& path, ConversionTarget target, const Batc
         return FileOutcome::failed; // the document has said why
     document.SetPathName(path);
     const QString output = batchOutputName(path, conversionExtension(target));
-    switch (confirmation.confirm(output)) {
-    case OverwriteDecision::abort:
-        return FileOutcome::cancelled;
-    case OverwriteDecision::skip:
-        return FileOutcome::skipped;
-    case OverwriteDecision::overwrite:
-        break;
-    }
+    if (const auto refused = refusedOutcome(confirmation.confirm(output)))
+        return *refused;
     try {
         trimForConversion(document, trims, library);
         writeConverted(output, document.record(), target, path);

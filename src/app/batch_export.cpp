@@ -148,14 +148,8 @@ FileOutcome CBatchSequenceExport::exportFile(const QString& path)
     QString output;
     if (!m_collection) {
         output = batchOutputName(path, m_settings.extension);
-        switch (m_confirmation.confirm(output)) {
-        case OverwriteDecision::abort:
-            return FileOutcome::cancelled;
-        case OverwriteDecision::skip:
-            return FileOutcome::skipped;
-        case OverwriteDecision::overwrite:
-            break;
-        }
+        if (const auto refused = refusedOutcome(m_confirmation.confirm(output)))
+            return *refused;
     }
 
     const ExportedBases bases = exportedBases(read, m_settings.trims, m_library);

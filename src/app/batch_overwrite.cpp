@@ -14,6 +14,19 @@ QString replaceWithSequencesQuestion(const QString& path, uint64_t size)
     return QStringLiteral("Replace existing \"%1\" (%2 bytes) with exported sequences?").arg(path).arg(size);
 }
 
+std::optional<FileOutcome> refusedOutcome(OverwriteDecision decision)
+{
+    switch (decision) {
+    case OverwriteDecision::abort:
+        return FileOutcome::cancelled;
+    case OverwriteDecision::skip:
+        return FileOutcome::skipped;
+    case OverwriteDecision::overwrite:
+        break;
+    }
+    return std::nullopt;
+}
+
 OverwriteAnswer CMessageBoxOverwritePrompt::askOverwrite(const QString& path)
 {
     switch (uiServices().messageBox(overwriteQuestion(path), MessageIcon::question, MessageButtons::yesNoCancel)) {

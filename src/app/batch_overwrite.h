@@ -4,12 +4,19 @@
 // asked and every file is replaced, after "No To All" every existing file is
 // skipped.
 
+#include "batch_common.h"
+
 #include <QString>
 #include <cstdint>
+#include <optional>
 
 enum class OverwriteAnswer { yes, no, yesToAll, noToAll, cancel };
 enum class OverwriteState { ask, always, never };
 enum class OverwriteDecision { overwrite, skip, abort };
+
+// How a file's batch step ends when the question refused its output; none
+// when the output may be written.
+std::optional<FileOutcome> refusedOutcome(OverwriteDecision decision);
 
 // The two questions of the batches. The window's dialogs implement them;
 // the default asks through the UI services.

@@ -25,14 +25,8 @@ FileOutcome exportTraceDataFile(const QString& path, bool tabs, COverwriteConfir
     if (traces.channelCount <= 0 || traces.pointCount <= 0)
         return FileOutcome::skipped;
     const QString output = batchOutputName(path, QStringLiteral(".txt"));
-    switch (confirmation.confirm(output)) {
-    case OverwriteDecision::abort:
-        return FileOutcome::cancelled;
-    case OverwriteDecision::skip:
-        return FileOutcome::skipped;
-    case OverwriteDecision::overwrite:
-        break;
-    }
+    if (const auto refused = refusedOutcome(confirmation.confirm(output)))
+        return *refused;
     try {
         writeBatchOutput(output, traceDataText(traces, tabs));
     } catch (const CFileException& error) {
