@@ -134,6 +134,25 @@ void RasterLines::line(QPoint a, QPoint b)
 
 void RasterLines::polyline(const QPoint* points, int count)
 {
-    for (int i = 1; i < count; ++i)
-        line(points[i - 1], points[i]);
+    int i = 0;
+    while (i + 1 < count) {
+        const int x = points[i].x();
+        if (points[i + 1].x() != x) {
+            line(points[i], points[i + 1]);
+            ++i;
+            continue;
+        }
+        // Zoomed out, a column holds a chain of vertical segments that
+        // overlap; being connected, together they cover exactly one span
+        // from the chain's lowest point to its highest, written once.
+        int low = points[i].y();
+        int high = low;
+        int j = i + 1;
+        for (; j < count && points[j].x() == x; ++j) {
+            low = std::min(low, points[j].y());
+            high = std::max(high, points[j].y());
+        }
+        column(shifted(x, m_offset.x()), shifted(low, m_offset.y()), shifted(high, m_offset.y()));
+        i = j - 1;
+    }
 }

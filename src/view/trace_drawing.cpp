@@ -320,6 +320,15 @@ void drawBases(const CBaseCalls& calls, QPainter& painter, const TraceColors& co
     painter.setFont(font.font);
     painter.setBackgroundMode(Qt::TransparentMode);
     LetterPlace selected{-1, 0};
+    // Zoomed out, thousands of letters are drawn; building a pen for each
+    // costs more than the glyph, so the pen changes only with the colour.
+    std::optional<ColorRef> penColor;
+    auto usePen = [&](ColorRef color) {
+        if (penColor != color) {
+            painter.setPen(qColor(color));
+            penColor = color;
+        }
+    };
     for (int64_t i = firstVisibleBase(calls, clip, font, xZoom); i < n; ++i) {
         const uint8_t letter = calls.bases[size_t(i)];
         const int64_t peakX = sampleX(calls.positions[size_t(i)], xZoom);
@@ -331,7 +340,7 @@ void drawBases(const CBaseCalls& calls, QPainter& painter, const TraceColors& co
             continue;
         const int x = clampCoordinate(left);
         const ColorRef color = letterColor(letter, colors);
-        painter.setPen(qColor(color));
+        usePen(color);
         drawCellText(painter, font, x, y0, QByteArrayView(reinterpret_cast<const char*>(&letter), 1));
         if (options.quality)
             drawQualityBar(painter, x, font.avgCharWidth, y0 - 2, calls.quality[size_t(i)], color);
@@ -339,7 +348,7 @@ void drawBases(const CBaseCalls& calls, QPainter& painter, const TraceColors& co
             const uint8_t aminoAcid = translateCodonAt(*options.geneticCode, calls.bases, i);
             const int frame = int(i % 3);
             const int row = options.translation == TranslationMode::ThreeLines ? frame * (lineHeight >> 1) : 0;
-            painter.setPen(qColor(colors[size_t(colorFrame1 + frame)]));
+            usePen(colors[size_t(colorFrame1 + frame)]);
             drawCellText(painter, font, x, y0 + lineHeight + row,
                          QByteArrayView(reinterpret_cast<const char*>(&aminoAcid), 1));
         }
@@ -349,7 +358,7 @@ void drawBases(const CBaseCalls& calls, QPainter& painter, const TraceColors& co
     if (selected.index >= 0) {
         const uint8_t letter = calls.bases[size_t(selected.index)];
         painter.fillRect(selected.x, y0, font.charWidths[letter], lineHeight, qColor(selectionBackColor));
-        painter.setPen(qColor(letterColor(letter, colors)));
+        usePen(letterColor(letter, colors));
         drawCellText(painter, font, selected.x, y0, QByteArrayView(reinterpret_cast<const char*>(&letter), 1));
     }
     painter.restore();
