@@ -29,7 +29,8 @@ private:
     void column(int x, int y0, int y1);
     void put(int x, int y)
     {
-        if (m_clip.contains(x, y))
+        // Plain comparisons: QRect::contains is out of line and this runs per pixel.
+        if (x >= m_clip.left() && x <= m_clip.right() && y >= m_clip.top() && y <= m_clip.bottom())
             reinterpret_cast<QRgb*>(m_bits + int64_t(y) * m_stride)[x] = m_color;
     }
 
