@@ -48,6 +48,16 @@ void drawCaret(QPainter& painter, const ViewState& state, int top, int height)
     painter.fillRect(QRect(clampCoordinate(x), top, width, height), qColor(caretColor));
 }
 
+// The part of area inside the window that shows the trace; empty when there
+// is nothing to paint. An empty document gets the start panel instead.
+QRect traceArea(QPainter& painter, const QRect& area, const TraceRecord& doc, const ViewState& state)
+{
+    if (doc.isEmpty()) {
+        drawStartPanel(painter, QSize(state.clientWidth, state.clientHeight));
+        return {};
+    }
+    return area.intersected(QRect(0, 0, state.clientWidth, state.clientHeight));
+}
 } // namespace
 
 void paintTraceBands(QPainter& painter, const TraceRecord& doc, const ViewState& state, const DisplayLook& look)
@@ -102,11 +112,7 @@ void paintTraceBands(QPainter& painter, const TraceRecord& doc, const ViewState&
 void paintView(QPainter& painter, const QRect& area, const TraceRecord& doc, const ViewState& state,
                const DisplayLook& look)
 {
-    if (doc.isEmpty()) {
-        drawStartPanel(painter, QSize(state.clientWidth, state.clientHeight));
-        return;
-    }
-    const QRect clip = area.intersected(QRect(0, 0, state.clientWidth, state.clientHeight));
+    const QRect clip = traceArea(painter, area, doc, state);
     if (clip.isEmpty())
         return;
     // The image always starts at window row 0, so band positions need no shift.
@@ -124,11 +130,7 @@ void paintView(QPainter& painter, const QRect& area, const TraceRecord& doc, con
 void paintViewDirect(QPainter& painter, const QRect& area, const TraceRecord& doc, const ViewState& state,
                      const DisplayLook& look)
 {
-    if (doc.isEmpty()) {
-        drawStartPanel(painter, QSize(state.clientWidth, state.clientHeight));
-        return;
-    }
-    const QRect clip = area.intersected(QRect(0, 0, state.clientWidth, state.clientHeight));
+    const QRect clip = traceArea(painter, area, doc, state);
     if (clip.isEmpty())
         return;
     painter.save();
