@@ -1,27 +1,17 @@
 // Detects the format of arbitrary bytes and reads them; a refused file is
 // fine, anything else the sanitizers or a crash report is a bug.
 
-#include "formats/invalid_file_exception.h"
 #include "formats/trace_loader.h"
 #include "formats/trace_record.h"
 #include "fuzz_support.h"
-#include "platform/ui_services.h"
 
 #include <cstdlib>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static ScriptedUiServices ui; // the raw-data notice must not spam stderr
-    setUiServices(&ui);
-    ui.messages.clear();
     TraceRecord record;
-    try {
-        loadTrace(fuzzInputFile(data, size), record);
-    } catch (const CInvalidFileException&) {
-        if (!record.isEmpty())
-            std::abort(); // a refused file must leave nothing behind
+    if (!fuzzLoad(data, size, record))
         return 0;
-    }
     // Whatever was read must be internally consistent.
     for (int32_t c = 0; c < record.traces.channelCount; ++c)
         if (int64_t(record.traces.channels[size_t(c)].samples.size()) != record.traces.pointCount)

@@ -3,25 +3,17 @@
 // always be a readable ABIF file with the same calls.
 
 #include "formats/abif_writer.h"
-#include "formats/invalid_file_exception.h"
 #include "formats/trace_loader.h"
 #include "formats/trace_record.h"
 #include "fuzz_support.h"
-#include "platform/ui_services.h"
 
 #include <cstdlib>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static ScriptedUiServices ui;
-    setUiServices(&ui);
-    ui.messages.clear();
     TraceRecord record;
-    try {
-        loadTrace(fuzzInputFile(data, size), record);
-    } catch (const CInvalidFileException&) {
+    if (!fuzzLoad(data, size, record))
         return 0;
-    }
     const QString saved = fuzzOutputFile(".ab1");
     TraceRecord back;
     try {

@@ -7,23 +7,14 @@
 #include "formats/trace_loader.h"
 #include "formats/trace_record.h"
 #include "fuzz_support.h"
-#include "platform/ui_services.h"
 
 #include <cstdlib>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static ScriptedUiServices ui; // the raw-data notice must not spam stderr
-    setUiServices(&ui);
-    ui.messages.clear();
     TraceRecord record;
-    try {
-        loadTrace(fuzzInputFile(data, size), record);
-    } catch (const CInvalidFileException&) {
-        if (!record.isEmpty())
-            std::abort(); // a refused file must leave nothing behind
+    if (!fuzzLoad(data, size, record))
         return 0;
-    }
     const QString saved = fuzzOutputFile(".scf");
     writeScf(saved, record, QStringLiteral("fuzz.in"));
     TraceRecord back;

@@ -227,12 +227,10 @@ void JobTest::TearDown()
     m_temp.reset();
 }
 
-LumicallJobBlock JobTest::defaultBlock(const std::string& inputPath) const
+LumicallJobBlock programDefaults()
 {
+    // The caller fields the program fills from its default settings.
     LumicallJobBlock b {};
-    setField(b.inputPath, LM_LONG_TEXT, inputPath);
-    setField(b.outputFolder, LM_LONG_TEXT, outputFolder());
-    setField(b.accountCode, LM_SHORT_TEXT, kAccountCode);
     b.goodQuality = 20;
     b.goodBaseImprovement = -20;
     b.fuseTrace = 1;
@@ -245,17 +243,26 @@ LumicallJobBlock JobTest::defaultBlock(const std::string& inputPath) const
     b.qAvgWindow = 20;
     b.qAvgValue = 12;
     b.trimAllTraces = 1;
-    b.proxyPort = 80;
-    b.retryFiles = 1;
     b.cleanBaseline = 1;
     b.extraBaseline = 7;
-    // The program always allows the fallback host; the switch it sets lasts
-    // for the whole process, so only the test about it turns it on.
-    b.fallbackAllowed = 0;
     b.seqOutput = 7;
     b.phdOutput = 1;
     b.traceOutput = 1;
     b.basecaller = 3;
+    return b;
+}
+
+LumicallJobBlock JobTest::defaultBlock(const std::string& inputPath) const
+{
+    LumicallJobBlock b = programDefaults();
+    setField(b.inputPath, LM_LONG_TEXT, inputPath);
+    setField(b.outputFolder, LM_LONG_TEXT, outputFolder());
+    setField(b.accountCode, LM_SHORT_TEXT, kAccountCode);
+    b.proxyPort = 80;
+    b.retryFiles = 1;
+    // The program always allows the fallback host; the switch it sets lasts
+    // for the whole process, so only the test about it turns it on.
+    b.fallbackAllowed = 0;
     return b;
 }
 

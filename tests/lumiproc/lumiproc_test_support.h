@@ -60,6 +60,8 @@ void writeFile(const std::string& path, const std::string& content);
 bool exists(const std::string& path);
 std::vector<std::string> folderEntries(const std::string& path);
 std::vector<std::string> splitFields(const std::string& line, char separator = '\t');
+// The job block as the program fills it from its default settings (no paths).
+LumicallJobBlock programDefaults();
 void setField(LmChar* field, size_t capacity, const std::string& text);
 // A port on 127.0.0.1 where nothing listens.
 int unusedPort();

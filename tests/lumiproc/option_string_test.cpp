@@ -7,31 +7,6 @@
 namespace {
 using namespace lumiproc_test;
 
-LumicallJobBlock programDefaults()
-{
-    // The caller fields the program fills from its default settings.
-    LumicallJobBlock b {};
-    b.goodQuality = 20;
-    b.goodBaseImprovement = -20;
-    b.fuseTrace = 1;
-    b.nThreshold = 5;
-    b.skipShortPcr = 700;
-    b.smoothLevel = 2;
-    b.smoothBase = 1000;
-    b.qCountWindow = 20;
-    b.nTrimWindow = 20;
-    b.qAvgWindow = 20;
-    b.qAvgValue = 12;
-    b.trimAllTraces = 1;
-    b.cleanBaseline = 1;
-    b.extraBaseline = 7;
-    b.seqOutput = 7;
-    b.phdOutput = 1;
-    b.traceOutput = 1;
-    b.basecaller = 3;
-    return b;
-}
-
 const std::string kDefaultTail =
     " -s noseq -bc pk -cb yes -xb 7 -ts no -al no -sm 700 -xs 1000 2 -wq 12 20 -lh 77";
 
