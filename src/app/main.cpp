@@ -1,8 +1,8 @@
-#include "batch_console.h"
-#include "command_line.h"
+#include "batch/batch_console.h"
+#include "batch/command_line.h"
 #include "platform/memory_tuning.h"
-#include "render_command.h"
-#include "trace_dump.h"
+#include "batch/render_command.h"
+#include "batch/trace_dump.h"
 
 #include <QCoreApplication>
 #include <QStringList>

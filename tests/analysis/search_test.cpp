@@ -4,7 +4,7 @@
 #include "analysis/sequence_search.h"
 #include "formats/trace_loader.h"
 #include "formats/trace_record.h"
-#include "shared_traces.h"
+#include "support/shared_traces.h"
 
 #include <gtest/gtest.h>
 

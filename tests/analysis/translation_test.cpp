@@ -5,7 +5,7 @@
 #include "analysis/translation.h"
 #include "formats/trace_loader.h"
 #include "formats/trace_record.h"
-#include "shared_traces.h"
+#include "support/shared_traces.h"
 
 #include <gtest/gtest.h>
 

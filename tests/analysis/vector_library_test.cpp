@@ -3,7 +3,7 @@
 
 #include "vector_test_support.h"
 
-#include "../export/file_size_limit.h"
+#include "support/file_size_limit.h"
 
 #include <QBuffer>
 #include <QDir>

@@ -1,7 +1,7 @@
 #include "analysis/opening_trims.h"
 #include "analysis/vector_trim.h"
 
-#include "shared_traces.h"
+#include "support/shared_traces.h"
 #include "vector_test_support.h"
 
 #include "formats/trace_loader.h"

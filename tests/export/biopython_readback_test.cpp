@@ -2,7 +2,7 @@
 // exports of the shared traces back to the same names, bases and qualities.
 
 #include "export_fixture.h"
-#include "shared_traces.h"
+#include "support/shared_traces.h"
 
 #include "export/sequence_export.h"
 #include "formats/invalid_file_exception.h"

@@ -2,7 +2,7 @@
 // and what a failed write leaves on disk.
 
 #include "export_fixture.h"
-#include "file_size_limit.h"
+#include "support/file_size_limit.h"
 
 #include "export/export_paths.h"
 #include "export/sequence_export.h"

@@ -1,5 +1,6 @@
 // Exact bytes of every sequence format for the fixture record.
 
+#include "support/test_names.h"
 #include "export_fixture.h"
 
 #include "export/sequence_formats.h"
@@ -92,11 +93,7 @@ TEST_P(SequenceFormats, WritesExactBytes)
 
 std::string caseName(const ::testing::TestParamInfo<FormatCase>& info)
 {
-    std::string name = info.param.label;
-    for (char& ch : name)
-        if (!std::isalnum(uint8_t(ch)))
-            ch = '_';
-    return name;
+    return testCaseName(info.param.label);
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixture, SequenceFormats, ::testing::ValuesIn(formatCases), caseName);

@@ -2,8 +2,8 @@
 // on a small trace and on every shared trace our readers open.
 
 #include "export_fixture.h"
-#include "file_size_limit.h"
-#include "shared_traces.h"
+#include "support/file_size_limit.h"
+#include "support/shared_traces.h"
 
 #include "export/trace_data_writer.h"
 #include "formats/invalid_file_exception.h"

@@ -4,7 +4,7 @@
 #include "abif_fixture.h"
 #include "abif_write_checks.h"
 #include "formats/abif_writer.h"
-#include "shared_traces.h"
+#include "support/shared_traces.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

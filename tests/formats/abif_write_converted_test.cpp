@@ -2,11 +2,12 @@
 // record alone, with the entries and order that files converted by this
 // program have, reading back to the same trace.
 
+#include "support/test_names.h"
 #include "abif_write_checks.h"
 #include "formats/abif_write.h"
 #include "formats/abif_writer.h"
 #include "formats/invalid_file_exception.h"
-#include "shared_traces.h"
+#include "support/shared_traces.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -270,11 +271,5 @@ TEST_P(SharedConvertedToAbif, ReadsBackAsTheSourceTrace)
 INSTANTIATE_TEST_SUITE_P(Files, SharedConvertedToAbif,
                          ::testing::Values("310_v2.scf", "310_v2_8bit.scf", "310_v3.scf", "3730.scf", "3730_ztr1.ztr",
                                            "3730_ztr2.ztr", "3730_ztr3.ztr"),
-                         [](const auto& param) {
-                             std::string n = param.param;
-                             for (char& c : n)
-                                 if (!isalnum(static_cast<unsigned char>(c)))
-                                     c = '_';
-                             return n;
-                         });
+                         [](const auto& param) { return testCaseName(param.param); });
 } // namespace

@@ -2,10 +2,11 @@
 // survives byte for byte, and the file reads back to the same record, also
 // after edits.
 
+#include "support/test_names.h"
 #include "abif_fixture.h"
 #include "abif_write_checks.h"
 #include "formats/abif_writer.h"
-#include "shared_traces.h"
+#include "support/shared_traces.h"
 
 #include <QDir>
 #include <QFile>
@@ -117,11 +118,5 @@ TEST_P(SharedAbifRoundTrip, KeepsEveryEntryNotRebuiltAndReadsBackTheSameRecord)
 INSTANTIATE_TEST_SUITE_P(Files, SharedAbifRoundTrip,
                          ::testing::Values("310.ab1", "3100.ab1", "3730.ab1", "A6_1-DB3.ab1", "empty.ab1",
                                            "no_smpl1.ab1", "nonascii_encoding.ab1", "test.fsa"),
-                         [](const auto& param) {
-                             std::string n = param.param;
-                             for (char& c : n)
-                                 if (!isalnum(static_cast<unsigned char>(c)))
-                                     c = '_';
-                             return n;
-                         });
+                         [](const auto& param) { return testCaseName(param.param); });
 } // namespace

@@ -1,6 +1,7 @@
 // The ABIF file builder: header, data placement, inline data, sorting,
 // pStrings, copied entries and every way writing can fail.
 
+#include "support/test_names.h"
 #include "abif_fixture.h"
 #include "abif_write_checks.h"
 #include "formats/abif_write.h"
@@ -265,11 +266,5 @@ TEST_P(AbifWriteFailure, RaisesFileExceptionWithPathAndSystemText)
                                                                       QFileDevice::ExeOwner);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, AbifWriteFailure, ::testing::ValuesIn(writeFailures), [](const auto& param) {
-    std::string n = param.param.name;
-    for (char& c : n)
-        if (!isalnum(static_cast<unsigned char>(c)))
-            c = '_';
-    return n;
-});
+INSTANTIATE_TEST_SUITE_P(Cases, AbifWriteFailure, ::testing::ValuesIn(writeFailures), [](const auto& param) { return testCaseName(param.param.name); });
 } // namespace

@@ -6,7 +6,7 @@
 #include "formats/trace_loader.h"
 #include "formats/trace_record.h"
 #include "platform/ui_services.h"
-#include "shared_traces.h"
+#include "support/shared_traces.h"
 
 #include <QProcess>
 #include <QStandardPaths>

@@ -1,9 +1,10 @@
 // Every real SCF file beside the checkout read and compared with what io_lib
 // found in it.
 
+#include "support/test_names.h"
 #include "formats/trace_loader.h"
 #include "formats/trace_record.h"
-#include "shared_traces.h"
+#include "support/shared_traces.h"
 
 #include <QJsonArray>
 #include <gtest/gtest.h>
@@ -31,13 +32,7 @@ TEST_P(SharedScf, ReadsAsIoLibDoes)
 
 INSTANTIATE_TEST_SUITE_P(Files, SharedScf,
                          ::testing::Values("310_v2.scf", "310_v2_8bit.scf", "310_v3.scf", "3730.scf"),
-                         [](const auto& param) {
-                             std::string n = param.param;
-                             for (char& c : n)
-                                 if (!isalnum(static_cast<unsigned char>(c)))
-                                     c = '_';
-                             return n;
-                         });
+                         [](const auto& param) { return testCaseName(param.param); });
 
 // The comment block of the files made from 310.ab1 by makeSCF.
 TEST(SharedScf, CommentKeysOfAConvertedFile)

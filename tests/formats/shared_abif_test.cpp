@@ -1,11 +1,12 @@
 // Every real ABIF file beside the checkout read and compared with what an
 // independent reader found in it.
 
+#include "support/test_names.h"
 #include "formats/invalid_file_exception.h"
 #include "formats/trace_loader.h"
 #include "formats/trace_record.h"
 #include "platform/ui_services.h"
-#include "shared_traces.h"
+#include "support/shared_traces.h"
 
 #include <QFileInfo>
 #include <QJsonArray>
@@ -96,13 +97,7 @@ TEST_P(SharedAbif, ReadsAsTheIndependentReaderDoes)
 INSTANTIATE_TEST_SUITE_P(Files, SharedAbif,
                          ::testing::Values("310.ab1", "3100.ab1", "3730.ab1", "A6_1-DB3.ab1", "empty.ab1",
                                            "no_smpl1.ab1", "nonascii_encoding.ab1", "test.fsa"),
-                         [](const auto& param) {
-                             std::string n = param.param;
-                             for (char& c : n)
-                                 if (!isalnum(static_cast<unsigned char>(c)))
-                                     c = '_';
-                             return n;
-                         });
+                         [](const auto& param) { return testCaseName(param.param); });
 
 TEST(SharedAbif, FakeFileIsNotRecognised)
 {

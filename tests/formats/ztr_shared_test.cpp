@@ -5,7 +5,7 @@
 #include "formats/invalid_file_exception.h"
 #include "formats/trace_loader.h"
 #include "formats/trace_record.h"
-#include "shared_traces.h"
+#include "support/shared_traces.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -2,10 +2,10 @@
 // same calls, name, date, trims and orientation as the full readers give,
 // and no message for a file that holds raw data only.
 
-#include "app_test_support.h"
-#include "shared_traces.h"
+#include "batch_test_support.h"
+#include "support/shared_traces.h"
 
-#include "app/batch_light_read.h"
+#include "batch/batch_light_read.h"
 #include "formats/abif_writer.h"
 #include "formats/scf_writer.h"
 #include "formats/trace_loader.h"

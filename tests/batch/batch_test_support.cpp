@@ -1,6 +1,6 @@
-#include "app_test_support.h"
+#include "batch_test_support.h"
 
-#include "shared_traces.h"
+#include "support/shared_traces.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -1,11 +1,11 @@
 // Batch conversion in the program itself: the overwrite answers, the
 // batch trims with their deletion of trimmed bases, and the closing message.
 
-#include "app_test_support.h"
-#include "shared_traces.h"
+#include "batch_test_support.h"
+#include "support/shared_traces.h"
 
 #include "analysis/vector_library.h"
-#include "app/batch_convert.h"
+#include "batch/batch_convert.h"
 #include "formats/trace_loader.h"
 #include "formats/trace_record.h"
 #include "platform/settings.h"

@@ -1,11 +1,11 @@
 // Batch export in the program itself: which bases of a read are written,
 // one-file mode, the overwrite answers and the closing message.
 
-#include "app_test_support.h"
-#include "shared_traces.h"
+#include "batch_test_support.h"
+#include "support/shared_traces.h"
 
 #include "analysis/vector_library.h"
-#include "app/batch_export.h"
+#include "batch/batch_export.h"
 #include "formats/letters.h"
 #include "platform/settings.h"
 #include "platform/ui_services.h"

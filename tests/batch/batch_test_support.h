@@ -3,7 +3,7 @@
 // copies of the shared traces, runs of the built program in it, and an
 // overwrite prompt that answers from a list.
 
-#include "app/batch_overwrite.h"
+#include "batch/batch_overwrite.h"
 
 #include <QByteArray>
 #include <QProcess>

@@ -1,4 +1,4 @@
-#include "shared_traces.h"
+#include "support/shared_traces.h"
 
 #include "formats/base_calls.h"
 #include "formats/traces.h"

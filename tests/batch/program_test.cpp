@@ -2,8 +2,8 @@
 // traces in a scratch folder that also holds its settings: conversion,
 // sequence export and trace data export from the command line.
 
-#include "app_test_support.h"
-#include "shared_traces.h"
+#include "batch_test_support.h"
+#include "support/shared_traces.h"
 
 #include "formats/trace_loader.h"
 #include "formats/trace_record.h"

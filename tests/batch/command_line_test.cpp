@@ -1,7 +1,7 @@
 // The command line: switches into StartupOptions, file names, print verbs
 // and the batch switches, in both the "/" and the "-" form.
 
-#include "app/command_line.h"
+#include "batch/command_line.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
