@@ -1,0 +1,24 @@
+#include "open_files.h"
+
+#include <QFileInfo>
+#include <algorithm>
+
+std::vector<FileDialogFilter> openFileFilters()
+{
+    return {
+        {QStringLiteral("ABI Files (*.abi,*.ab1)"), QStringLiteral("*.abi;*.ab1")},
+        {QStringLiteral("SCF Files (*.scf)"), QStringLiteral("*.scf")},
+        {QStringLiteral("ZTR Files (*.ztr)"), QStringLiteral("*.ztr")},
+        {QStringLiteral("ABI, SCF and ZTR Files (*.abi,*.ab1,*.scf,*.ztr)"),
+         QStringLiteral("*.abi;*.ab1;*.scf;*.ztr")},
+        {QStringLiteral("All Files (*.*)"), QStringLiteral("*")},
+    };
+}
+
+QStringList openingOrder(QStringList paths)
+{
+    std::stable_sort(paths.begin(), paths.end(), [](const QString& a, const QString& b) {
+        return QFileInfo(a).fileName().compare(QFileInfo(b).fileName(), Qt::CaseInsensitive) < 0;
+    });
+    return paths;
+}
