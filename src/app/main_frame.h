@@ -1,0 +1,74 @@
+#pragma once
+// One main window per document: the toolbar row (toolbar, horizontal zoom
+// slider, two status panes), the vertical zoom slider in a strip on the
+// left, and the chromatogram view filling the rest.
+
+#include <QMainWindow>
+#include <QRect>
+#include <memory>
+#include <vector>
+
+class CStatusPanes;
+class CTraceFile;
+class QAction;
+class QToolBar;
+
+class CMainFrame : public QMainWindow {
+public:
+    // The document and its view are made with the window; the caller then
+    // opens a file into the document or starts a new one.
+    CMainFrame();
+    ~CMainFrame() override;
+
+    CTraceFile& document() { return *m_document; }
+    QWidget* view() const { return m_view; }
+    CStatusPanes* statusPanes() const { return m_status; }
+    QToolBar* toolBar() const { return m_toolBar; }
+    QWidget* xSlider() const { return m_xSlider; }
+    QWidget* ySlider() const { return m_ySlider; }
+
+    // After a file was opened into (or a new document made in) the window:
+    // the views' initial update and the window title.
+    void initialUpdate();
+
+    // Shows or removes the texts under the toolbar buttons ("BtnText"),
+    // then lays the window out again.
+    void applyButtonTexts();
+    // Positions the toolbar row, the left strip and the view for the
+    // current size; nothing while minimised.
+    void layoutParts();
+    // Moves and sizes a new window: below the other windows, or at the
+    // remembered place when it is the first.
+    void placeNewWindow();
+
+    // Print preview hides the horizontal slider and the status panes.
+    void setInPrintPreview(bool preview);
+    bool inPrintPreview() const { return m_inPrintPreview; }
+
+    // The window that last became active; the parent of the Find dialog and
+    // of background messages. Null when no window is open.
+    static CMainFrame* current();
+    static const std::vector<CMainFrame*>& windows();
+    // A hook the program sets to refuse closing (a batch enhancement runs).
+    static bool (*closeGuard)();
+
+protected:
+    void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    class Client;
+
+    void createToolBar();
+    void leaveWindowList();
+    QRect rememberedRect() const;
+
+    std::unique_ptr<CTraceFile> m_document;
+    Client* m_client = nullptr;
+    QToolBar* m_toolBar = nullptr;
+    QWidget* m_xSlider = nullptr;
+    QWidget* m_ySlider = nullptr;
+    CStatusPanes* m_status = nullptr;
+    QWidget* m_view = nullptr;
+    bool m_inPrintPreview = false;
+};

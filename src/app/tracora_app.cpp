@@ -1,0 +1,119 @@
+#include "tracora_app.h"
+
+#include "main_frame.h"
+
+#include "document/range.h"
+#include "document/trace_file.h"
+
+namespace {
+CTracoraApp* g_app = nullptr;
+} // namespace
+
+CTracoraApp::CTracoraApp()
+{
+    g_app = this;
+}
+
+CTracoraApp::~CTracoraApp()
+{
+    if (g_app == this)
+        g_app = nullptr;
+}
+
+CTracoraApp* CTracoraApp::instance()
+{
+    return g_app;
+}
+
+QString frameTitle(const QString& documentTitle)
+{
+    return documentTitle.isEmpty() ? QStringLiteral("Tracora")
+                                   : QStringLiteral("%1 - Tracora").arg(documentTitle);
+}
+
+CMainFrame* CTracoraApp::firstWindow() const
+{
+    return m_templates.empty() ? nullptr : m_templates.front().data();
+}
+
+CMainFrame* CTracoraApp::createWindow(size_t slot)
+{
+    auto* frame = new CMainFrame;
+    m_templates[slot] = frame;
+    return frame;
+}
+
+void CTracoraApp::showWindow(CMainFrame& frame, bool makeVisible)
+{
+    frame.setWindowTitle(frameTitle(frame.document().GetTitle()));
+    if (!makeVisible)
+        return;
+    if (!frame.isVisible()) {
+        frame.placeNewWindow();
+        frame.show();
+    }
+    frame.layoutParts();
+}
+
+CMainFrame* CTracoraApp::OpenDocumentWindow(const QString& path, bool addToRecent, bool makeVisible,
+                                            const StartupOptions* options)
+{
+    size_t slot = 0;
+    while (slot < m_templates.size() && m_templates[slot])
+        ++slot;
+    if (slot == m_templates.size())
+        m_templates.emplace_back();
+
+    CMainFrame* frame = createWindow(slot);
+    CTraceFile& document = frame->document();
+    if (path.isEmpty()) {
+        document.OnNewDocument();
+    } else if (!document.OnOpenDocument(path)) {
+        // A window made for a file that cannot be read goes again.
+        m_templates[slot] = nullptr;
+        delete frame;
+        return nullptr;
+    } else {
+        document.SetPathName(path);
+        if (addToRecent && addToRecentFiles)
+            addToRecentFiles(path);
+    }
+    frame->initialUpdate();
+    showWindow(*frame, makeVisible);
+    if (options && !path.isEmpty())
+        applyOptions(*frame, *options);
+    return frame;
+}
+
+bool CTracoraApp::openInWindow(CMainFrame& frame, const QString& path, bool addToRecent)
+{
+    CTraceFile& document = frame.document();
+    const bool opened = document.OpenFile(path);
+    if (opened && addToRecent && addToRecentFiles)
+        addToRecentFiles(path);
+    frame.initialUpdate();
+    showWindow(frame, true);
+    return opened;
+}
+
+void CTracoraApp::applyOptions(CMainFrame& frame, const StartupOptions& options)
+{
+    CTraceFile& document = frame.document();
+    const bool reversed = document.record().reversed;
+    if ((options.reverse == 1 && !reversed) || (options.reverse == -1 && reversed)) {
+        document.ReverseComplementRecord();
+        const int64_t count = int64_t(document.record().edited.size());
+        const CRange hint(CRange::HintReversed, 0, count, count);
+        document.UpdateAllViews(nullptr, &hint);
+    }
+    if (options.frame >= 1 && options.frame <= 3) {
+        const CRange hint(CRange::HintFrame, options.frame, 0, 0);
+        document.UpdateAllViews(nullptr, &hint);
+    } else if (options.frame == -1) {
+        document.ShowLongestOrf();
+    }
+    if (options.goToBase > 0) {
+        const CRange hint(CRange::HintGoToBase, options.goToBase, 0, 0);
+        document.UpdateAllViews(nullptr, &hint);
+    }
+}

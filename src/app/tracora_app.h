@@ -1,0 +1,49 @@
+#pragma once
+// The application: the document templates (one per window; they only
+// grow, and a closed window leaves its template free for the next open)
+// and the open routine every way of opening a file goes through.
+
+#include "batch/startup_options.h"
+
+#include <QPointer>
+#include <QString>
+#include <functional>
+#include <vector>
+
+class CMainFrame;
+
+class CTracoraApp {
+public:
+    CTracoraApp();
+    ~CTracoraApp();
+    CTracoraApp(const CTracoraApp&) = delete;
+    CTracoraApp& operator=(const CTracoraApp&) = delete;
+
+    static CTracoraApp* instance();
+
+    // Opens a file (an empty path: a new empty document) in the first
+    // template without a document, or in a new one, then applies the
+    // options. Null when the file could not be opened (the document said why).
+    CMainFrame* OpenDocumentWindow(const QString& path, bool addToRecent, bool makeVisible,
+                                   const StartupOptions* options);
+    // The template open of an existing window: its document is replaced by
+    // the file. The caller has asked to save changes. False when the file
+    // could not be opened; the window then shows a new empty document.
+    bool openInWindow(CMainFrame& frame, const QString& path, bool addToRecent);
+    // The first template, while it has a window.
+    CMainFrame* firstWindow() const;
+    size_t templateCount() const { return m_templates.size(); }
+
+    // Set by the shell: remember a file in the recent-file list.
+    std::function<void(const QString&)> addToRecentFiles;
+
+private:
+    CMainFrame* createWindow(size_t slot);
+    void showWindow(CMainFrame& frame, bool makeVisible);
+    void applyOptions(CMainFrame& frame, const StartupOptions& options);
+
+    std::vector<QPointer<CMainFrame>> m_templates;
+};
+
+// The window title for a document: its file name, then the program name.
+QString frameTitle(const QString& documentTitle);
