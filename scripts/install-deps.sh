@@ -10,6 +10,7 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   python3-biopython staden-io-lib-utils
   fonts-liberation2 fonts-urw-base35 fonts-dejavu-core
+  xvfb xauth xdotool x11-apps imagemagick xclip
 )
 
 missing=()
