@@ -5,7 +5,8 @@
 
 QColor windowColor()
 {
-    return QGuiApplication::palette().color(QPalette::Base);
+    const QColor base = QGuiApplication::palette().color(QPalette::Base);
+    return base.lightness() >= 128 ? base : QColor(Qt::white);
 }
 
 QColor buttonFaceColor()

@@ -5,6 +5,14 @@
 
 #include <algorithm>
 
+int32_t peakPosition(const CBaseCalls& calls, int64_t index)
+{
+    const int64_t count = int64_t(calls.positions.size());
+    if (index < 0 || count == 0)
+        return 0;
+    return calls.positions[size_t(std::min(index, count - 1))];
+}
+
 int64_t sampleToX(int64_t sample, int32_t xZoom)
 {
     return (sample * xZoom) >> 11;

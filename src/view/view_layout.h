@@ -7,8 +7,13 @@
 
 #include <cstdint>
 
+class CBaseCalls;
 struct FontEntry;
 struct TraceRecord;
+
+// Peak position of base `index`: an index below 0 gives 0, one at or past
+// the end the last base's position (0 when there are no bases).
+int32_t peakPosition(const CBaseCalls& calls, int64_t index);
 
 // Logical x of a sample: (s * xZoom) >> 11.
 int64_t sampleToX(int64_t sample, int32_t xZoom);

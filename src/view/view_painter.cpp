@@ -14,6 +14,7 @@
 #include <QPainter>
 #include <QTransform>
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -109,22 +110,31 @@ void paintTraceBands(QPainter& painter, const TraceRecord& doc, const ViewState&
     painter.restore();
 }
 
+QImage offscreenImage(const QRect& clip, const TraceRecord& doc, const ViewState& state, const DisplayLook& look,
+                      qreal devicePixelRatio)
+{
+    const qreal ratio = devicePixelRatio > 0 ? devicePixelRatio : 1.0;
+    // The image always starts at window row 0, so band positions need no shift.
+    const QSize size(int(std::ceil(clip.width() * ratio)), int(std::ceil((clip.bottom() + 1) * ratio)));
+    QImage image(size, QImage::Format_RGB32);
+    if (image.isNull())
+        return image;
+    image.setDevicePixelRatio(ratio);
+    QPainter offscreen(&image);
+    offscreen.setWorldTransform(QTransform::fromTranslate(-clip.left(), 0));
+    paintTraceBands(offscreen, doc, state, look);
+    return image;
+}
+
 void paintView(QPainter& painter, const QRect& area, const TraceRecord& doc, const ViewState& state,
-               const DisplayLook& look)
+               const DisplayLook& look, qreal devicePixelRatio)
 {
     const QRect clip = traceArea(painter, area, doc, state);
     if (clip.isEmpty())
         return;
-    // The image always starts at window row 0, so band positions need no shift.
-    QImage image(clip.width(), clip.bottom() + 1, QImage::Format_RGB32);
-    if (image.isNull())
-        return;
-    {
-        QPainter offscreen(&image);
-        offscreen.setWorldTransform(QTransform::fromTranslate(-clip.left(), 0));
-        paintTraceBands(offscreen, doc, state, look);
-    }
-    painter.drawImage(clip.left(), 0, image);
+    const QImage image = offscreenImage(clip, doc, state, look, devicePixelRatio);
+    if (!image.isNull())
+        painter.drawImage(clip.left(), 0, image);
 }
 
 void paintViewDirect(QPainter& painter, const QRect& area, const TraceRecord& doc, const ViewState& state,

@@ -4,9 +4,9 @@
 
 #include "view_state.h"
 
+#include <QImage>
 #include <QRect>
 
-class QImage;
 class QPainter;
 struct TraceRecord;
 
@@ -14,9 +14,16 @@ struct TraceRecord;
 // top-left corner at the painter's origin) the way the screen does: into an
 // off-screen image as wide as the area and reaching from window y 0 to its
 // bottom, then copied onto the painter in one step. An empty document shows
-// the start panel.
+// the start panel. The image has devicePixelRatio device pixels per window
+// pixel, so a high-density screen gets sharp curves and letters.
 void paintView(QPainter& painter, const QRect& area, const TraceRecord& doc, const ViewState& state,
-               const DisplayLook& look);
+               const DisplayLook& look, qreal devicePixelRatio = 1.0);
+
+// The off-screen image of the window area `clip` (inside the client area):
+// as wide as clip, from window y 0 to its bottom, at the given pixel ratio.
+// Null when it cannot be made.
+QImage offscreenImage(const QRect& clip, const TraceRecord& doc, const ViewState& state, const DisplayLook& look,
+                      qreal devicePixelRatio);
 
 // The same picture drawn straight onto the painter, clipped to `area`; for
 // devices that keep vector shapes (PDF).

@@ -1,5 +1,7 @@
 #include "view_status.h"
 
+#include "analysis/genetic_code_list.h"
+#include "analysis/translation.h"
 #include "formats/trace_record.h"
 #include "platform/settings.h"
 #include "view_layout.h"
@@ -36,17 +38,42 @@ int32_t wholeTraceXZoom(const TraceRecord& doc, const ViewState& state)
     return int32_t(std::max<int64_t>(zoom, 1));
 }
 
+void resetDisplayState(ViewState& state)
+{
+    state.translationMode = settings::translationMode;
+    state.rawMode = false;
+    state.autoYZoom = settings::autoYZoom;
+    state.scrollPos = 0;
+    state.caretSample = -1;
+    state.selectedBase = -1;
+    state.crosshairX = -1;
+}
+
+bool originalShown(const TraceRecord& doc)
+{
+    return !doc.original.empty() && settings::originalSequence;
+}
+
+TranslationMode chooseOpeningFrame(TraceRecord& doc)
+{
+    if (!settings::autoFrame || !canChooseLongestOrf(doc))
+        return TranslationMode::None;
+    const OrfFrameChoice choice = longestOrfChoice(doc, applicationGeneticCodes());
+    if (choice.reverseFirst)
+        doc.reverseComplement();
+    return TranslationMode(int32_t(TranslationMode::Frame1) + choice.frame);
+}
+
 ViewState initialViewState(const TraceRecord& doc, int clientWidth, int clientHeight)
 {
     ViewState state;
     state.clientWidth = clientWidth;
     state.clientHeight = clientHeight;
     applyZoomSettings(state);
-    state.translationMode = settings::translationMode;
-    state.autoYZoom = settings::autoYZoom;
+    resetDisplayState(state);
     if (doc.isEmpty())
         return state;
-    state.showOriginal = !doc.original.empty() && settings::originalSequence;
+    state.showOriginal = originalShown(doc);
     if (state.fitWidth)
         state.xZoom = wholeTraceXZoom(doc, state);
     applyAutoYZoom(doc, state);

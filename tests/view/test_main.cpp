@@ -1,13 +1,13 @@
-// The view tests paint with fonts and images, which need an application
-// object; ctest runs them on the offscreen platform.
-#include <QGuiApplication>
+// The view tests paint with fonts and images and drive widgets, which need
+// an application object; ctest runs them on the offscreen platform.
+#include <QApplication>
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -31,6 +31,26 @@ QImage paint(const TraceRecord& doc, const ViewState& state, const DisplayLook& 
     return image;
 }
 
+TEST(PaintView, DoubleDensityImageHasTwiceThePixelsOfTheSamePicture)
+{
+    const TraceRecord doc = makeRecord("TTT", 100, 40, 400);
+    const ViewState state = stateFor(300, 200);
+    const QRect clip(50, 0, 200, 120);
+    const QImage single = offscreenImage(clip, doc, state, {}, 1.0);
+    const QImage twice = offscreenImage(clip, doc, state, {}, 2.0);
+    EXPECT_EQ(single.size(), QSize(200, 120));
+    EXPECT_EQ(twice.size(), QSize(400, 240));
+    EXPECT_EQ(twice.devicePixelRatio(), 2.0);
+    const BandLayout layout = screenLayout(doc, state, {});
+    const QRect letters(0, layout.basesRowTop, 200, layout.lineHeight);
+    const QRect a = inkBounds(single, letters, windowColor());
+    const QRect b = inkBounds(twice, QRect(letters.topLeft() * 2, letters.size() * 2), windowColor());
+    ASSERT_FALSE(a.isEmpty());
+    EXPECT_NEAR(b.left(), 2 * a.left(), 3) << "the letters stand at the same window places";
+    EXPECT_NEAR(b.right(), 2 * a.right() + 1, 3);
+    EXPECT_GT(b.height(), a.height() * 3 / 2) << "drawn at the finer resolution, not scaled up later";
+}
+
 TEST(PaintView, BaseIsCentredOnItsPeakAtEitherZoom)
 {
     TraceRecord doc = makeRecord("T", 100, 10, 400);
