@@ -7,6 +7,8 @@
 
 #include "document/trace_file.h"
 #include "platform/settings.h"
+#include "view/trace_view.h"
+#include "view/zoom_slider.h"
 
 #include <QCloseEvent>
 #include <QFontMetrics>
@@ -57,7 +59,7 @@ CMainFrame::CMainFrame() : m_document(std::make_unique<CTraceFile>())
     m_client = new Client(*this);
     setCentralWidget(m_client);
     createToolBar();
-    m_status = new CStatusPanes(m_client);
+    createClientParts();
     g_windows.push_back(this);
     if (!g_current)
         g_current = this;
@@ -74,6 +76,27 @@ void CMainFrame::createToolBar()
     m_toolBar->setMovable(false);
     m_toolBar->setFloatable(false);
     m_toolBar->setIconSize(QSize(16, 15));
+}
+
+// The sliders and the status panes share the toolbar's row and stay above
+// it; the view fills the rest and keeps them in step with its zoom.
+void CMainFrame::createClientParts()
+{
+    m_xSlider = new CXZoomSlider(m_client);
+    m_xSlider->range = 332;
+    m_xSlider->scaleBase = 512;
+    m_xSlider->raise();
+    m_status = new CStatusPanes(m_client);
+    m_status->raise();
+    m_view = new CTraceView(m_client);
+    m_document->AddView(m_view);
+    m_ySlider = new CYZoomSlider(m_client);
+    m_ySlider->range = 332;
+    m_ySlider->scaleBase = 512;
+    m_xSlider->target = [this](int32_t zoom) { m_view->SetXZoom(zoom); };
+    m_ySlider->target = [this](int32_t zoom) { m_view->SetYZoom(zoom); };
+    m_view->setFrameControls(m_status, m_xSlider, m_ySlider);
+    m_view->setFocus();
 }
 
 void CMainFrame::initialUpdate()

@@ -10,6 +10,9 @@
 
 class CStatusPanes;
 class CTraceFile;
+class CTraceView;
+class CXZoomSlider;
+class CYZoomSlider;
 class QAction;
 class QToolBar;
 
@@ -21,11 +24,11 @@ public:
     ~CMainFrame() override;
 
     CTraceFile& document() { return *m_document; }
-    QWidget* view() const { return m_view; }
+    CTraceView* view() const { return m_view; }
     CStatusPanes* statusPanes() const { return m_status; }
     QToolBar* toolBar() const { return m_toolBar; }
-    QWidget* xSlider() const { return m_xSlider; }
-    QWidget* ySlider() const { return m_ySlider; }
+    CXZoomSlider* xSlider() const { return m_xSlider; }
+    CYZoomSlider* ySlider() const { return m_ySlider; }
 
     // After a file was opened into (or a new document made in) the window:
     // the views' initial update and the window title.
@@ -60,15 +63,16 @@ private:
     class Client;
 
     void createToolBar();
+    void createClientParts();
     void leaveWindowList();
     QRect rememberedRect() const;
 
     std::unique_ptr<CTraceFile> m_document;
     Client* m_client = nullptr;
     QToolBar* m_toolBar = nullptr;
-    QWidget* m_xSlider = nullptr;
-    QWidget* m_ySlider = nullptr;
+    CXZoomSlider* m_xSlider = nullptr;
+    CYZoomSlider* m_ySlider = nullptr;
     CStatusPanes* m_status = nullptr;
-    QWidget* m_view = nullptr;
+    CTraceView* m_view = nullptr;
     bool m_inPrintPreview = false;
 };
