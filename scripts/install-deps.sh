@@ -6,7 +6,8 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build ccache pkg-config
   qt6-base-dev libgl-dev zlib1g-dev libcurl4-openssl-dev libsodium-dev
-  p7zip-full
+  p7zip-full libqt6svg6
+  xdg-utils desktop-file-utils shared-mime-info
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   python3-biopython staden-io-lib-utils
   fonts-liberation2 fonts-urw-base35 fonts-dejavu-core
