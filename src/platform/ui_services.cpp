@@ -20,6 +20,18 @@ MessageAnswer negativeAnswer(MessageButtons buttons)
     return MessageAnswer::cancel;
 }
 
+// The front of an answer queue; a cancel when it is empty.
+template <class T>
+std::optional<T> nextAnswer(std::deque<std::optional<T>>& answers)
+{
+    if (answers.empty())
+        return std::nullopt;
+    std::optional<T> answer;
+    answer.swap(answers.front());
+    answers.pop_front();
+    return answer;
+}
+
 MessageAnswer firstAnswer(MessageButtons buttons)
 {
     return buttons == MessageButtons::yesNo || buttons == MessageButtons::yesNoCancel ? MessageAnswer::yes
@@ -57,6 +69,59 @@ std::optional<SaveFileChoice> ConsoleUiServices::saveFileDialog(const SaveFileRe
     const SaveFileChoice answer = m_saveAnswer;
     m_saveAnswer = {};
     return answer;
+}
+
+bool ConsoleUiServices::setClipboardText(const QString& text)
+{
+    m_clipboardText = text;
+    return true;
+}
+
+bool ConsoleUiServices::openUrl(const QString& url)
+{
+    std::fprintf(stderr, "%s\n", url.toUtf8().constData());
+    std::fflush(stderr);
+    return false;
+}
+
+std::optional<OpenFileChoice> ScriptedUiServices::openFileDialog(const OpenFileRequest& request)
+{
+    openRequests.push_back(request);
+    return nextAnswer(openAnswers);
+}
+
+std::optional<QString> ScriptedUiServices::folderDialog(const QString&, const QString& folder)
+{
+    folderRequests.push_back(folder);
+    return nextAnswer(folderAnswers);
+}
+
+std::optional<ColorRef> ScriptedUiServices::chooseColor(ColorRef initial)
+{
+    colorRequests.push_back(initial);
+    return nextAnswer(colorAnswers);
+}
+
+bool ScriptedUiServices::setClipboardText(const QString& text)
+{
+    if (!clipboardWorks)
+        return false;
+    clipboard = text;
+    return true;
+}
+
+bool ScriptedUiServices::setClipboardImage(const QByteArray& png)
+{
+    if (!clipboardWorks)
+        return false;
+    clipboardImage = png;
+    return true;
+}
+
+bool ScriptedUiServices::openUrl(const QString& url)
+{
+    openedUrls.push_back(url);
+    return true;
 }
 
 std::optional<SaveFileChoice> ScriptedUiServices::saveFileDialog(const SaveFileRequest& request)

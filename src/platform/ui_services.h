@@ -2,6 +2,9 @@
 // Everything the core layers need from the user goes through this interface:
 // the GUI, the command-line batch and the tests each supply their own.
 
+#include "settings_types.h"
+
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <deque>
@@ -34,6 +37,21 @@ struct SaveFileChoice {
     int filter = 1; // 1-based
 };
 
+// What an open-file dialog opens with.
+struct OpenFileRequest {
+    QString title;  // empty: the platform's own title
+    QString folder; // the folder shown first; empty: the current one
+    std::vector<FileDialogFilter> filters;
+    int selectedFilter = 1; // 1-based
+    bool multiple = false;  // more than one file may be chosen
+};
+
+// The files chosen (with folders; one unless several were allowed) and the type chosen.
+struct OpenFileChoice {
+    QStringList paths;
+    int filter = 1; // 1-based
+};
+
 class UiServices {
 public:
     virtual ~UiServices() = default;
@@ -44,6 +62,20 @@ public:
     // and asks before overwriting, so the dialog itself must not (a Qt
     // dialog runs with DontConfirmOverwrite and no default suffix).
     virtual std::optional<SaveFileChoice> saveFileDialog(const SaveFileRequest& request) = 0;
+    // An open-file dialog; nullopt when cancelled.
+    virtual std::optional<OpenFileChoice> openFileDialog(const OpenFileRequest& request) = 0;
+    // A folder chooser starting in folder; nullopt when cancelled.
+    virtual std::optional<QString> folderDialog(const QString& title, const QString& folder) = 0;
+    // The colour chooser showing initial; nullopt when cancelled.
+    virtual std::optional<ColorRef> chooseColor(ColorRef initial) = 0;
+    // False when the clipboard could not be written.
+    virtual bool setClipboardText(const QString& text) = 0;
+    virtual QString clipboardText() = 0;
+    // A picture as PNG bytes, so this interface stays free of the GUI
+    // libraries; the widget half has a QImage form of it.
+    virtual bool setClipboardImage(const QByteArray& png) = 0;
+    // Opens an address in the user's web browser; false when none could be started.
+    virtual bool openUrl(const QString& url) = 0;
 };
 
 // The services in force; a console implementation until someone installs another.
@@ -55,12 +87,21 @@ void setUiServices(UiServices* services);
 // the negative one (No, Cancel) when none was configured: a batch run never
 // waits for a person. A save dialog is cancelled unless an answer was
 // preset; a preset answer serves the next dialog only, so a refused
-// overwrite cannot bring the same answer round again.
+// overwrite cannot bring the same answer round again. Every other dialog is
+// cancelled; the clipboard is one held by this object; an address to open
+// is written to standard error, since there is no browser to start.
 class ConsoleUiServices : public UiServices {
 public:
     MessageAnswer messageBox(const QString& text, MessageIcon icon, MessageButtons buttons) override;
     void beep() override {}
     std::optional<SaveFileChoice> saveFileDialog(const SaveFileRequest& request) override;
+    std::optional<OpenFileChoice> openFileDialog(const OpenFileRequest&) override { return std::nullopt; }
+    std::optional<QString> folderDialog(const QString&, const QString&) override { return std::nullopt; }
+    std::optional<ColorRef> chooseColor(ColorRef) override { return std::nullopt; }
+    bool setClipboardText(const QString& text) override;
+    QString clipboardText() override { return m_clipboardText; }
+    bool setClipboardImage(const QByteArray&) override { return false; }
+    bool openUrl(const QString& url) override;
     void setQuestionAnswer(MessageAnswer answer) { m_answer = answer; m_answerSet = true; }
     void setSaveFileAnswer(const SaveFileChoice& choice) { m_saveAnswer = choice; }
 
@@ -68,11 +109,13 @@ private:
     MessageAnswer m_answer = MessageAnswer::no;
     bool m_answerSet = false;
     SaveFileChoice m_saveAnswer; // an empty path: none
-
+    QString m_clipboardText;
 };
 
 // For tests: records every message and answers questions from a queue
-// (Ok / Yes / the first button when the queue is empty).
+// (Ok / Yes / the first button when the queue is empty). Dialogs record
+// their requests and take their answers from queues, cancelling when a
+// queue is empty; the clipboard and the opened addresses are recorded.
 class ScriptedUiServices : public UiServices {
 public:
     struct Message {
@@ -85,6 +128,13 @@ public:
     void beep() override { ++beeps; }
     // Records the request; answers from saveAnswers, cancelling when it is empty.
     std::optional<SaveFileChoice> saveFileDialog(const SaveFileRequest& request) override;
+    std::optional<OpenFileChoice> openFileDialog(const OpenFileRequest& request) override;
+    std::optional<QString> folderDialog(const QString& title, const QString& folder) override;
+    std::optional<ColorRef> chooseColor(ColorRef initial) override;
+    bool setClipboardText(const QString& text) override;
+    QString clipboardText() override { return clipboard; }
+    bool setClipboardImage(const QByteArray& png) override;
+    bool openUrl(const QString& url) override;
     void queueAnswer(MessageAnswer answer) { answers.push_back(answer); }
     void queueSaveAnswer(const QString& path, int filter) { saveAnswers.push_back({path, filter}); }
     void queueSaveCancel() { saveAnswers.push_back({}); }
@@ -93,6 +143,16 @@ public:
     std::deque<MessageAnswer> answers;
     std::vector<SaveFileRequest> saveRequests;
     std::deque<SaveFileChoice> saveAnswers; // an empty path cancels
+    std::vector<OpenFileRequest> openRequests;
+    std::deque<std::optional<OpenFileChoice>> openAnswers;
+    std::vector<QString> folderRequests; // the start folders
+    std::deque<std::optional<QString>> folderAnswers;
+    std::vector<ColorRef> colorRequests; // the initial colours
+    std::deque<std::optional<ColorRef>> colorAnswers;
+    QString clipboard;
+    QByteArray clipboardImage;
+    bool clipboardWorks = true; // false: every clipboard write fails
+    std::vector<QString> openedUrls;
     int beeps = 0;
 };
 

@@ -1,7 +1,7 @@
 #include "analysis_test_support.h"
 
 #include "analysis/genetic_code_list.h"
-#include "analysis/genetic_code_menu.h"
+#include "analysis/genetic_code_choice.h"
 #include "analysis/translation.h"
 #include "formats/trace_loader.h"
 #include "formats/trace_record.h"
@@ -202,31 +202,13 @@ std::vector<CGeneticCode> standardCodes(int count)
     return std::vector<CGeneticCode>(size_t(count), builtInGeneticCode());
 }
 
-TEST(GeneticCodeMenu, FirstThirtyCodesHaveCommands)
-{
-    EXPECT_EQ(geneticCodeCommand(0), 32865);
-    EXPECT_EQ(geneticCodeCommand(29), 32894);
-    EXPECT_EQ(geneticCodeCommand(30), -1);
-    EXPECT_EQ(geneticCodeCommand(-1), -1);
-    EXPECT_EQ(geneticCodeOfCommand(32865), 0);
-    EXPECT_EQ(geneticCodeOfCommand(32894), 29);
-    EXPECT_EQ(geneticCodeOfCommand(32895), -1);
-    EXPECT_EQ(geneticCodeOfCommand(32864), -1);
-
-    const CGeneticCodeList few(standardCodes(27)), many(standardCodes(50));
-    EXPECT_EQ(menuGeneticCodeCount(few), 27);
-    EXPECT_FALSE(needsMoreGeneticCodesChooser(few));
-    EXPECT_EQ(menuGeneticCodeCount(many), 30);
-    EXPECT_TRUE(needsMoreGeneticCodesChooser(many));
-}
-
-TEST(GeneticCodeMenu, ChoosingACodeSetsTheDocumentsCodeOnly)
+TEST(GeneticCodeChoice, ChoosingACodeSetsTheDocumentsCodeOnly)
 {
     const CGeneticCodeList codes(standardCodes(40));
     TraceRecord record;
     EXPECT_FALSE(geneticCodeCommandState(record, 0).enabled);
     record.traces.channelCount = 4;
-    EXPECT_TRUE(chooseGeneticCode(record, 35, codes)); // beyond the menu: the chooser's pick
+    EXPECT_TRUE(chooseGeneticCode(record, 35, codes)); // a code beyond the reserved command numbers
     EXPECT_EQ(record.geneticCode, 35);
     EXPECT_FALSE(chooseGeneticCode(record, 40, codes));
     EXPECT_FALSE(chooseGeneticCode(record, -1, codes));

@@ -45,3 +45,48 @@ TEST(UiServices, ConsoleNeverWaitsAndAnswersNegativelyByDefault)
               MessageAnswer::yes);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "Replace it?\nReplace it?\n");
 }
+
+TEST(UiServices, ScriptedDialogsRecordRequestsAndCancelWhenNoAnswerIsQueued)
+{
+    ScriptedUiServices scripted;
+    ScopedUiServices scope(scripted);
+    scripted.openAnswers.push_back(OpenFileChoice{{"/t/a.ab1", "/t/b.scf"}, 2});
+    OpenFileRequest request;
+    request.multiple = true;
+    request.folder = "/t";
+    const auto chosen = uiServices().openFileDialog(request);
+    ASSERT_TRUE(chosen);
+    EXPECT_EQ(chosen->paths, QStringList({"/t/a.ab1", "/t/b.scf"}));
+    EXPECT_EQ(chosen->filter, 2);
+    EXPECT_FALSE(uiServices().openFileDialog(request));
+    ASSERT_EQ(scripted.openRequests.size(), 2u);
+    EXPECT_TRUE(scripted.openRequests[0].multiple);
+
+    scripted.folderAnswers.push_back(QString("/out"));
+    EXPECT_EQ(uiServices().folderDialog("Folder", "/in"), QString("/out"));
+    EXPECT_FALSE(uiServices().folderDialog("Folder", "/in"));
+    EXPECT_EQ(scripted.folderRequests, (std::vector<QString>{"/in", "/in"}));
+
+    scripted.colorAnswers.push_back(makeColorRef(1, 2, 3));
+    EXPECT_EQ(uiServices().chooseColor(0), makeColorRef(1, 2, 3));
+    EXPECT_FALSE(uiServices().chooseColor(0));
+
+    EXPECT_TRUE(uiServices().setClipboardText("ACGT"));
+    EXPECT_EQ(uiServices().clipboardText(), "ACGT");
+    scripted.clipboardWorks = false;
+    EXPECT_FALSE(uiServices().setClipboardText("TTTT"));
+    EXPECT_EQ(uiServices().clipboardText(), "ACGT");
+}
+
+TEST(UiServices, ConsoleCancelsDialogsAndWritesAddressesToStandardError)
+{
+    ConsoleUiServices console;
+    EXPECT_FALSE(console.openFileDialog({}));
+    EXPECT_FALSE(console.folderDialog("Folder", "/in"));
+    EXPECT_FALSE(console.chooseColor(0));
+    EXPECT_TRUE(console.setClipboardText("ACGT"));
+    EXPECT_EQ(console.clipboardText(), "ACGT");
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(console.openUrl("https://example.org/blast"));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "https://example.org/blast\n");
+}
