@@ -3,21 +3,6 @@
 #include "vector_trim.h"
 
 #include "formats/trace_record.h"
-#include "platform/settings.h"
-
-#include <algorithm>
-
-OpeningTrimOptions openingTrimOptionsFromSettings()
-{
-    OpeningTrimOptions options;
-    options.vectorTrim = settings::openCutoff;
-    options.vectorScore = settings::vectorScore;
-    options.qualityTrim = settings::openTrimQuality;
-    options.quality.window = uint32_t(std::max(settings::exportWindow, 1));
-    options.quality.minQuality = uint32_t(settings::exportMinQ);
-    options.fixedTrims = settings::openTrim5Opt;
-    return options;
-}
 
 void ApplyOpeningTrims(TraceRecord& record, const CVectorSeqs& library, const OpeningTrimOptions& options,
                        const FixedTrimsFunction& applyFixedTrims)

@@ -19,9 +19,6 @@ struct OpeningTrimOptions {
     bool fixedTrims = false;    // "Open Trim 5 Opt"
 };
 
-// The options as the settings hold them now.
-OpeningTrimOptions openingTrimOptionsFromSettings();
-
 // The document's fixed trims ("Export Trim 5", "Export Length"), which the
 // document itself applies.
 using FixedTrimsFunction = std::function<void(TraceRecord&)>;

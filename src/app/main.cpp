@@ -1,11 +1,13 @@
 #include "batch/batch_console.h"
 #include "batch/command_line.h"
-#include "platform/memory_tuning.h"
 #include "batch/render_command.h"
 #include "batch/trace_dump.h"
+#include "platform/file_name.h"
+#include "platform/memory_tuning.h"
 
 #include <QCoreApplication>
 #include <QStringList>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -65,16 +67,51 @@ int usageError(const QString& what)
     return reportUsageError(what);
 }
 
-// A GNU-style long option that none of the tools above knows.
-const QString* unknownLongOption(const QStringList& args)
+// The words after the program name. A file name reaches the file system
+// byte for byte, whatever the locale, even when it is not UTF-8.
+QStringList commandWords(int argc, char* argv[])
 {
-    for (const QString& arg : args) {
-        if (arg == QLatin1String("--"))
-            return nullptr;
-        if (arg.startsWith(QLatin1String("--")))
-            return &arg;
-    }
+    QStringList words;
+    for (int i = 1; i < argc; ++i)
+        words << decodeFileName(QByteArray(argv[i]));
+    return words;
+}
+
+// The words that may be options: after "--" every word is a file.
+QStringList optionWords(const QStringList& words)
+{
+    return words.mid(0, words.indexOf(QStringLiteral("--")));
+}
+
+// A GNU-style long option that none of the tools above knows.
+const QString* unknownLongOption(const QStringList& options)
+{
+    for (const QString& word : options)
+        if (word.startsWith(QLatin1String("--")))
+            return &word;
     return nullptr;
+}
+
+// What was printed must have arrived: a full disk or a closed pipe fails
+// the run.
+int endStandardOutput(int status)
+{
+    const bool flushed = std::fflush(stdout) == 0;
+    if (flushed && !std::ferror(stdout))
+        return status;
+    const int error = errno;
+    std::fprintf(stderr, "tracora: cannot write to standard output%s%s\n", flushed ? "" : ": ",
+                 flushed ? "" : std::strerror(error));
+    return 1;
+}
+
+int runDumpCommand(const QStringList& words)
+{
+    QStringList files = words;
+    files.removeOne(QStringLiteral("--"));
+    if (files.isEmpty())
+        return usageError(QStringLiteral("--dump needs at least one file"));
+    return endStandardOutput(runDump(files, false));
 }
 } // namespace
 
@@ -89,29 +126,26 @@ int main(int argc, char* argv[])
     QCoreApplication::setApplicationName(QStringLiteral("Tracora"));
     QCoreApplication::setApplicationVersion(QStringLiteral(TRACORA_VERSION));
 
-    QStringList args = QCoreApplication::arguments().mid(1);
-    if (args.contains(QStringLiteral("--help"))) {
+    const QStringList args = commandWords(argc, argv);
+    const QStringList options = optionWords(args);
+    if (options.contains(QStringLiteral("--help"))) {
         std::fputs(usage, stdout);
         std::fputs(renderUsage, stdout);
         std::fputs(usageTail, stdout);
-        return 0;
+        return endStandardOutput(0);
     }
-    if (args.contains(QStringLiteral("--version"))) {
+    if (options.contains(QStringLiteral("--version"))) {
         std::printf("tracora %s\n", TRACORA_VERSION);
-        return 0;
+        return endStandardOutput(0);
     }
-    if (!args.isEmpty() && args.first() == QStringLiteral("--dump")) {
-        QStringList files = args.mid(1);
-        if (files.isEmpty())
-            return usageError(QStringLiteral("--dump needs at least one file"));
-        return runDump(files, false);
-    }
+    if (!options.isEmpty() && options.first() == QStringLiteral("--dump"))
+        return runDumpCommand(args.mid(1));
     if (render)
         return runRender(args.mid(1));
     const CommandLine line = parseCommandLine(args);
     if (isConsoleBatch(line.action))
         return runConsoleBatch(line);
-    if (const QString* option = unknownLongOption(args))
+    if (const QString* option = unknownLongOption(options))
         return usageError(QStringLiteral("unknown option %1").arg(*option));
     return usageError(QStringLiteral("the viewer is not available in this build; use --dump"));
 }

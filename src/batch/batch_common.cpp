@@ -1,10 +1,7 @@
 #include "batch_common.h"
 
 #include "export/export_paths.h"
-#include "platform/settings.h"
 #include "platform/ui_services.h"
-
-#include <algorithm>
 
 bool BatchResult::add(FileOutcome outcome)
 {
@@ -52,18 +49,4 @@ QString exportedMessage(int32_t count)
 void showBatchSummary(const QString& text)
 {
     uiServices().messageBox(text, MessageIcon::information);
-}
-
-BatchTrimSettings BatchTrimSettings::fromSettings()
-{
-    BatchTrimSettings trims;
-    trims.removeVector = settings::removeVector;
-    trims.vectorScore = settings::vectorScore;
-    trims.trimQuality = settings::trimQuality;
-    trims.quality.window = uint32_t(std::max(settings::exportWindow, 1));
-    trims.quality.minQuality = uint32_t(settings::exportMinQ);
-    trims.fixedTrims = settings::exportTrim5Opt;
-    trims.trim5 = settings::exportTrim5;
-    trims.length = settings::exportLength;
-    return trims;
 }

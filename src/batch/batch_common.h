@@ -2,7 +2,7 @@
 // What the batch commands share: how one file ended, the tally of a batch,
 // output names, the trims they apply and their closing messages.
 
-#include "analysis/quality_trim.h"
+#include "analysis/settings_adapter.h"
 
 #include <QString>
 #include <cstdint>
@@ -35,18 +35,3 @@ QString convertedMessage(int32_t count);
 QString exportedMessage(int32_t count);
 // Shows a closing message with the information icon.
 void showBatchSummary(const QString& text);
-
-// The trims of batch conversion and batch export, from the settings
-// "Remove vector", "Vector Score", "Trim Quality", "Export Window",
-// "Export Min Q", "Export Trim 5 Opt", "Export Trim 5" and "Export Length".
-struct BatchTrimSettings {
-    bool removeVector = false;
-    int32_t vectorScore = 85;
-    bool trimQuality = false;
-    QualityTrimParams quality;
-    bool fixedTrims = false;
-    int32_t trim5 = 0;
-    int32_t length = 0;
-
-    static BatchTrimSettings fromSettings();
-};

@@ -1,17 +1,15 @@
 #include "batch_console.h"
 
+#include "app_session.h"
 #include "batch_convert.h"
 #include "batch_export.h"
 #include "batch_trace_data.h"
 
-#include "analysis/genetic_code_list.h"
 #include "analysis/vector_library.h"
-#include "analysis/vector_settings.h"
 #include "platform/profile_store.h"
 #include "platform/settings.h"
 #include "platform/ui_services.h"
 
-#include <QSettings>
 #include <algorithm>
 #include <array>
 #include <optional>
@@ -20,65 +18,28 @@ namespace {
 // /e: the digits 0 ... 5 choose Line, FASTA, FASTQ, EMBL, GenBank and GCG RSF.
 constexpr std::array<int32_t, 6> exportFormatOfDigit = {0, 2, 3, 4, 5, 6};
 
-const QStringList windowGeometry = {QStringLiteral("winsizeX"), QStringLiteral("winsizeY")};
-
-// The settings for one batch: read at the start, written back at the end.
-// Without a display there is no work area to size a first window by, and
-// the first-run duties (file associations) belong to the window's start,
-// so a batch leaves those values as the next window start expects them.
-class ConsoleSettings {
-public:
-    ConsoleSettings() : m_store(CProfileStore::defaultPath())
-    {
-        setApplicationGeneticCodes(loadGeneticCodes());
-        registerVectorLibrarySettings();
-        for (const QString& name : windowGeometry)
-            if (!m_store.contains(settingsSection, name))
-                m_unsizedGeometry << name;
-        SettingsEnvironment environment;
-        environment.geneticCodeCount = applicationGeneticCodes().size();
-        m_firstRun = LoadSettings(m_store, environment);
-    }
-    ~ConsoleSettings()
-    {
-        SaveSettings(m_store);
-        if (m_firstRun) {
-            m_store.WriteProfileInt(settingsSection, QStringLiteral("Setup3"), settings::setup3);
-            m_store.flush();
-        }
-        if (!m_unsizedGeometry.isEmpty())
-            forgetValues(m_store.path(), m_unsizedGeometry);
-    }
-    ConsoleSettings(const ConsoleSettings&) = delete;
-    ConsoleSettings& operator=(const ConsoleSettings&) = delete;
-
-private:
-    static void forgetValues(const QString& path, const QStringList& names)
-    {
-        QSettings file(path, QSettings::IniFormat);
-        for (const QString& name : names)
-            file.remove(settingsSection + QLatin1Char('/') + name);
-        file.sync();
-    }
-
-    CProfileStore m_store;
-    QStringList m_unsizedGeometry; // window sizes the store did not hold
-    bool m_firstRun = false;
-};
-
 int exitStatus(const BatchResult& result)
 {
     return result.failed > 0 ? 1 : 0;
 }
 
-OverwriteState consoleOverwrite(const QString& options)
-{
-    return options.contains(QLatin1Char('w')) ? OverwriteState::always : OverwriteState::never;
-}
-
 void showError(const QString& message)
 {
     uiServices().messageBox(message, MessageIcon::warning);
+}
+
+// A batch whose settings could not be written back has failed too.
+int endSession(AppSession& session, int status)
+{
+    if (session.end())
+        return status;
+    showError(QStringLiteral("The settings could not be saved to \"%1\".").arg(CProfileStore::defaultPath()));
+    return 1;
+}
+
+OverwriteState consoleOverwrite(const QString& options)
+{
+    return options.contains(QLatin1Char('w')) ? OverwriteState::always : OverwriteState::never;
 }
 
 // --- /c ---
@@ -88,11 +49,11 @@ int runConversion(const CommandLine& line)
     const bool toScf = std::any_of(line.batchOptions.begin(), line.batchOptions.end(),
                                    [](QChar c) { return c >= QLatin1Char('1') && c <= QLatin1Char('9'); });
     COverwriteConfirmation confirmation(nullptr, consoleOverwrite(line.batchOptions));
-    const ConsoleSettings session;
+    AppSession session(SessionKind::batch);
     const BatchResult result = convertFiles(line.batchWords, toScf ? ConversionTarget::scf : ConversionTarget::abif,
                                             BatchTrimSettings::fromSettings(), applicationVectorSeqs(), confirmation);
     showBatchSummary(convertedMessage(result.count));
-    return exitStatus(result);
+    return endSession(session, exitStatus(result));
 }
 
 // --- /e ---
@@ -112,12 +73,12 @@ int runSequenceExport(const CommandLine& line)
     const QStringList files = line.batchWords.mid(1);
     if (!oneFile && !output.startsWith(QLatin1Char('.')))
         return reportUsageError(QStringLiteral("the output extension \"%1\" does not begin with \".\"").arg(output));
-    const ConsoleSettings session;
+    AppSession session(SessionKind::batch);
     chooseExportFormat(options);
     const OverwriteState overwrite = consoleOverwrite(options);
     if (oneFile && overwrite == OverwriteState::never && outputExists(output)) {
         showError(QStringLiteral("\"%1\" already exists; nothing was exported (w replaces it).").arg(output));
-        return 1;
+        return endSession(session, 1);
     }
     BatchExportSettings settings = BatchExportSettings::fromSettings();
     BatchResult result;
@@ -129,7 +90,7 @@ int runSequenceExport(const CommandLine& line)
         result = exportSequencesToOwnFiles(files, settings, confirmation);
     }
     showBatchSummary(exportedMessage(result.count));
-    return exitStatus(result);
+    return endSession(session, exitStatus(result));
 }
 
 // --- -d ---
@@ -138,10 +99,10 @@ int runTraceDataExport(const CommandLine& line)
 {
     COverwriteConfirmation confirmation(nullptr, consoleOverwrite(line.batchOptions));
     const bool tabs = line.batchOptions.contains(QLatin1Char('t'));
-    const ConsoleSettings session;
+    AppSession session(SessionKind::batch);
     const BatchResult result = exportTraceDataFiles(line.batchWords, tabs, confirmation);
     showBatchSummary(exportedMessage(result.count));
-    return exitStatus(result);
+    return endSession(session, exitStatus(result));
 }
 
 // What each batch needs on the command line before anything is read.

@@ -11,5 +11,6 @@ bool isConsoleBatch(CommandAction action);
 
 // Returns the exit status: 0 when every file was processed (converted,
 // exported, or skipped because its output exists or it holds nothing to
-// write), 1 when any failed, 2 for a command line that cannot be run.
+// write), 1 when any failed or the settings could not be written back,
+// 2 for a command line that cannot be run.
 int runConsoleBatch(const CommandLine& line);

@@ -1,27 +1,23 @@
 #include "render_command.h"
 
-#include "analysis/genetic_code_list.h"
-#include "analysis/opening_trims.h"
-#include "analysis/vector_library.h"
-#include "analysis/vector_settings.h"
+#include "app_session.h"
+
 #include "analysis/translation.h"
-#include "document/fixed_trims.h"
+#include "document/new_window.h"
+#include "document/trace_file.h"
 #include "formats/trace_loader.h"
 #include "formats/trace_record.h"
 #include "platform/exception.h"
-#include "platform/profile_store.h"
 #include "platform/settings.h"
 #include "view/view_painter.h"
 #include "view/view_status.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
 #include <optional>
@@ -103,6 +99,10 @@ std::optional<RenderOptions> parseOptions(const QStringList& args, QString& erro
     QStringList positional;
     for (qsizetype i = 0; i < args.size(); ++i) {
         QString name = args[i];
+        if (name == QLatin1String("--")) {
+            positional += args.mid(i + 1); // file names that begin with "-"
+            break;
+        }
         QString value;
         const bool takesValue = name != QLatin1String("--original") && name.startsWith(QLatin1String("--"));
         if (takesValue) {
@@ -159,47 +159,15 @@ std::optional<RenderOptions> parseOptions(const QStringList& args, QString& erro
     return options;
 }
 
-// The saved settings as a new window would find them, read from a copy of
-// the profile so that rendering never changes it.
-void loadDisplaySettings()
+// The state of a new window on the document, with the options on top.
+ViewState viewStateFor(CTraceFile& document, const RenderOptions& options)
 {
-    setApplicationGeneticCodes(loadGeneticCodes());
-    registerVectorLibrarySettings(); // the library the opening vector trim uses
-    SettingsEnvironment environment;
-    environment.geneticCodeCount = applicationGeneticCodes().size();
-    ResetSettings(environment);
-    const QString profile = CProfileStore::defaultPath();
-    QTemporaryDir scratch;
-    if (!QFileInfo::exists(profile) || !scratch.isValid())
-        return;
-    const QString copy = scratch.filePath(QStringLiteral("Tracora.conf"));
-    if (!QFile::copy(profile, copy))
-        return;
-    CProfileStore store(copy);
-    LoadSettings(store, environment);
-}
-
-// What the initial update of a new window does with the settings: the frame
-// of the longest open reading frame when "Auto Frame" is on (the opening
-// trims follow it).
-void chooseFrame(TraceRecord& doc, ViewState& state)
-{
-    if (!settings::autoFrame || !canChooseLongestOrf(doc))
-        return;
-    const OrfFrameChoice choice = longestOrfChoice(doc, applicationGeneticCodes());
-    if (choice.reverseFirst)
-        doc.reverseComplement();
-    state.translationMode = TranslationMode(int32_t(TranslationMode::Frame1) + choice.frame);
-}
-
-ViewState viewStateFor(TraceRecord& doc, const RenderOptions& options)
-{
+    const TraceRecord& doc = document.record();
     ViewState state = initialViewState(doc, options.width, options.height);
     if (doc.isEmpty())
         return state;
-    chooseFrame(doc, state);
-    ::ApplyOpeningTrims(doc, applicationVectorSeqs(), openingTrimOptionsFromSettings(),
-                        [](TraceRecord& record) { applyFixedTrims(record, settings::exportTrim5, settings::exportLength); });
+    if (const int32_t frame = prepareForNewWindow(document))
+        state.translationMode = TranslationMode(int32_t(TranslationMode::Frame1) + frame - 1);
     if (options.translation)
         state.translationMode = *options.translation;
     if (options.original)
@@ -266,8 +234,9 @@ int runRender(const QStringList& args)
     if (!options)
         return usageError(error);
 
-    loadDisplaySettings();
-    TraceRecord doc;
+    const AppSession session(SessionKind::readOnly);
+    CTraceFile document;
+    TraceRecord& doc = document.mutableRecord();
     try {
         LoadOptions load;
         load.ignoreName = settings::ignoreName;
@@ -277,7 +246,7 @@ int runRender(const QStringList& args)
         return failure(e.message()); // the message names the file
     }
 
-    const ViewState state = viewStateFor(doc, *options);
+    const ViewState state = viewStateFor(document, *options);
     const DisplayLook look = displayLookFromSettings();
     const bool pdf = options->output.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive);
     const bool written = pdf ? writePdf(options->output, doc, state, look) : writePng(options->output, doc, state, look);

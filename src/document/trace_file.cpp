@@ -4,6 +4,7 @@
 #include "range.h"
 
 #include "analysis/opening_trims.h"
+#include "analysis/settings_adapter.h"
 #include "analysis/vector_library.h"
 #include "formats/trace_loader.h"
 #include "platform/exception.h"

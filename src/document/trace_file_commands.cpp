@@ -11,20 +11,10 @@
 #include "analysis/translation.h"
 #include "analysis/vector_library.h"
 #include "analysis/vector_trim.h"
+#include "analysis/settings_adapter.h"
 #include "platform/settings.h"
 
-#include <algorithm>
 #include <memory>
-
-namespace {
-QualityTrimParams qualityParamsFromSettings()
-{
-    QualityTrimParams params;
-    params.window = uint32_t(std::max(settings::exportWindow, 1));
-    params.minQuality = uint32_t(settings::exportMinQ);
-    return params;
-}
-} // namespace
 
 bool CTraceFile::CanTrimLowQuality() const
 {
@@ -35,7 +25,7 @@ void CTraceFile::TrimLowQuality()
 {
     if (!CanTrimLowQuality())
         return;
-    const std::optional<TrimState> trims = trimLowQuality(m_record, qualityParamsFromSettings());
+    const std::optional<TrimState> trims = trimLowQuality(m_record, qualityTrimParamsFromSettings());
     if (!trims)
         return; // nothing moved: no undo step
     recordTrims();

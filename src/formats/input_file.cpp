@@ -6,6 +6,12 @@
 
 CInputFile::CInputFile(const QString& path) : CFile(path, modeRead | shareDenyWrite | typeBinary)
 {
+    // The readers seek about in the file: a pipe cannot go back, and a
+    // device holds no trace.
+    if (kind() == Kind::pipe)
+        throw CFileException(CFileException::generic, path, QStringLiteral("cannot read from a pipe"));
+    if (kind() == Kind::device)
+        fail();
     uint64_t length = GetLength();
     dataLength = length > std::numeric_limits<uint32_t>::max() ? std::numeric_limits<uint32_t>::max()
                                                                  : uint32_t(length);

@@ -1,6 +1,13 @@
 #include "file.h"
 
+#include "file_name.h"
+
 #include <QFileInfo>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 CFileException::CFileException(Cause cause, QString path, QString systemText)
     : m_cause(cause), m_path(std::move(path)), m_systemText(std::move(systemText))
@@ -33,6 +40,41 @@ static CFileException::Cause causeOf(QFileDevice::FileError error, CFileExceptio
     }
 }
 
+static CFileException::Cause causeOfErrno(int code)
+{
+    if (code == ENOENT || code == ENOTDIR)
+        return CFileException::fileNotFound;
+    return code == EACCES ? CFileException::accessDenied : CFileException::generic;
+}
+
+// Reading opens the name's own bytes (QFile would re-encode a name that is
+// not UTF-8 into another one) and never waits for a FIFO's writer.
+static std::unique_ptr<QFile> openForReading(const QString& path, CFileException* error)
+{
+    int fd = ::open(encodeFileName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    struct stat status {};
+    if (fd >= 0 && ::fstat(fd, &status) == 0 && S_ISDIR(status.st_mode)) {
+        ::close(fd);
+        fd = -1;
+        errno = EISDIR;
+    }
+    if (fd < 0) {
+        const int code = errno;
+        if (error)
+            *error = CFileException(causeOfErrno(code), path, QString::fromLocal8Bit(std::strerror(code)));
+        return nullptr;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    auto file = std::make_unique<QFile>();
+    if (!file->open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        if (error)
+            *error = CFileException(CFileException::generic, path, file->errorString());
+        return nullptr;
+    }
+    return file;
+}
+
 CFile::CFile() = default;
 
 CFile::CFile(const QString& path, unsigned flags)
@@ -48,6 +90,10 @@ bool CFile::Open(const QString& path, unsigned flags, CFileException* error)
 {
     Close();
     m_path = path;
+    if (!(flags & (modeReadWrite | modeWrite))) {
+        m_file = openForReading(path, error);
+        return m_file != nullptr;
+    }
     auto file = std::make_unique<QFile>(path);
     QIODevice::OpenMode mode;
     if (flags & modeReadWrite)
@@ -95,6 +141,16 @@ void CFile::Close()
 bool CFile::isOpen() const
 {
     return m_file != nullptr;
+}
+
+CFile::Kind CFile::kind() const
+{
+    struct stat status {};
+    if (!m_file || ::fstat(m_file->handle(), &status) != 0 || S_ISREG(status.st_mode))
+        return Kind::regular;
+    if (S_ISFIFO(status.st_mode) || S_ISSOCK(status.st_mode))
+        return Kind::pipe;
+    return Kind::device;
 }
 
 void CFile::throwError(CFileException::Cause fallback) const

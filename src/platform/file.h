@@ -52,6 +52,12 @@ public:
     void Close();
     bool isOpen() const;
 
+    // What an open file is: only a regular one can be read at any position
+    // and has a length. A pipe (FIFO, socket) reads once; a device such as
+    // /dev/null has no length of its own.
+    enum class Kind { regular, pipe, device };
+    Kind kind() const;
+
     // Reads up to count bytes; returns the number read (0 at the end).
     uint32_t Read(void* buffer, uint32_t count);
     // Writes all bytes or raises.

@@ -32,19 +32,23 @@ QString ScratchFolder::copyTrace(const QString& name, const QString& as) const
     return target;
 }
 
-ProgramRun runTracora(const ScratchFolder& folder, const QStringList& arguments,
-                      const std::function<void()>& childHook)
+namespace {
+ProgramRun runInFolder(const ScratchFolder& folder, const QString& program, const QStringList& arguments,
+                       const QStringList& variables, const std::function<void()>& childHook)
 {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), folder.path(QStringLiteral("config")));
     environment.insert(QStringLiteral("XDG_DATA_HOME"), folder.path(QStringLiteral("data")));
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("TRACORA"), QStringLiteral(TRACORA_EXECUTABLE));
+    for (const QString& variable : variables)
+        environment.insert(variable.section(QLatin1Char('='), 0, 0), variable.section(QLatin1Char('='), 1));
     process.setProcessEnvironment(environment);
     process.setWorkingDirectory(folder.root());
     if (childHook)
         process.setChildProcessModifier(childHook);
-    process.start(QStringLiteral(TRACORA_EXECUTABLE), arguments);
+    process.start(program, arguments);
     ProgramRun run;
     if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit)
         return run;
@@ -52,6 +56,18 @@ ProgramRun runTracora(const ScratchFolder& folder, const QStringList& arguments,
     run.standardOutput = process.readAllStandardOutput();
     run.standardError = process.readAllStandardError();
     return run;
+}
+} // namespace
+
+ProgramRun runTracora(const ScratchFolder& folder, const QStringList& arguments,
+                      const std::function<void()>& childHook)
+{
+    return runInFolder(folder, QStringLiteral(TRACORA_EXECUTABLE), arguments, {}, childHook);
+}
+
+ProgramRun runTracoraScript(const ScratchFolder& folder, const QString& script, const QStringList& variables)
+{
+    return runInFolder(folder, QStringLiteral("/bin/sh"), {QStringLiteral("-c"), script}, variables, {});
 }
 
 QByteArray readFile(const QString& path)

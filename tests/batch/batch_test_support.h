@@ -41,6 +41,11 @@ struct ProgramRun {
 ProgramRun runTracora(const ScratchFolder& folder, const QStringList& arguments,
                       const std::function<void()>& childHook = {});
 
+// Runs a shell script in the folder, for what arguments cannot express: file
+// names that are not UTF-8, pipes, redirections. The script finds the
+// program in $TRACORA; variables ("LANG=C") are set for it.
+ProgramRun runTracoraScript(const ScratchFolder& folder, const QString& script, const QStringList& variables = {});
+
 QByteArray readFile(const QString& path);
 void writeFile(const QString& path, const QByteArray& bytes);
 
