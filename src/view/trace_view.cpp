@@ -1,5 +1,6 @@
 #include "trace_view.h"
 
+#include "document/new_window.h"
 #include "document/trace_file.h"
 #include "font_family.h"
 #include "platform/settings.h"
@@ -140,12 +141,9 @@ void CTraceView::OnInitialUpdate()
         repaintAll();
         return;
     }
-    // Until the document prepares itself for a new window in one operation,
-    // the view does what the headless renderer does: the frame first, then
-    // the opening trims.
-    const TranslationMode frame = chooseOpeningFrame(doc->mutableRecord());
-    if (frame != TranslationMode::None)
-        m_state.translationMode = frame;
+    // The document chooses its frame (the view hears of it as a frame
+    // hint) and applies its opening trims, as the headless renderer has it.
+    prepareForNewWindow(*doc);
     m_state.showOriginal = originalShown(doc->record());
     if (m_state.fitWidth)
         SetXZoom(0);
@@ -154,7 +152,6 @@ void CTraceView::OnInitialUpdate()
     updateScrollRange();
     setPane(0, sampleStatusText(doc->record()));
     updateStatus();
-    doc->ApplyOpeningTrims();
     applyAutoYZoom();
     repaintAll();
 }

@@ -54,16 +54,6 @@ bool originalShown(const TraceRecord& doc)
     return !doc.original.empty() && settings::originalSequence;
 }
 
-TranslationMode chooseOpeningFrame(TraceRecord& doc)
-{
-    if (!settings::autoFrame || !canChooseLongestOrf(doc))
-        return TranslationMode::None;
-    const OrfFrameChoice choice = longestOrfChoice(doc, applicationGeneticCodes());
-    if (choice.reverseFirst)
-        doc.reverseComplement();
-    return TranslationMode(int32_t(TranslationMode::Frame1) + choice.frame);
-}
-
 ViewState initialViewState(const TraceRecord& doc, int clientWidth, int clientHeight)
 {
     ViewState state;

@@ -28,12 +28,6 @@ void resetDisplayState(ViewState& state);
 // The original row as the document and the settings allow.
 bool originalShown(const TraceRecord& doc);
 
-// The frame of the longest open reading frame when "Auto Frame" is on:
-// reverse-complements the record first when the frame lies on the other
-// strand (not an undo step). Returns the mode to show, or None when no
-// frame was chosen.
-TranslationMode chooseOpeningFrame(TraceRecord& doc);
-
 // The traces the view shows: raw ones in raw mode.
 const CTraces& displayedTraces(const TraceRecord& doc, const ViewState& state);
 

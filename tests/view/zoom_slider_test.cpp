@@ -1,5 +1,5 @@
 // The zoom sliders: knob position <-> zoom at the ends and one pixel in,
-// stepping, and the mouse (a press on the knob grabs it, elsewhere jumps).
+// stepping, and the mouse (a press at the knob grabs it, elsewhere jumps).
 #include "view/slider_zoom.h"
 #include "view/zoom_slider.h"
 
@@ -112,13 +112,14 @@ TEST(ZoomSlider, PressOnTheKnobGrabsItAndTracks)
         CSlider& slider = *probe.slider;
         probe.place(100);
         ASSERT_EQ(slider.knobPos(), 100);
-        // The knob is drawn from knobPos + 4, 9 pixels long; take it 2 pixels into it.
-        QTest::mousePress(&slider, Qt::LeftButton, {}, probe.at(106));
+        // A press with the pointer from 4 pixels before knobPos + 8 (the
+        // knob's middle) up to 4 after it takes the knob where it is.
+        QTest::mousePress(&slider, Qt::LeftButton, {}, probe.at(103));
         EXPECT_TRUE(slider.tracking());
         EXPECT_EQ(slider.knobPos(), 100) << "a grabbed knob stays";
-        QTest::mouseMove(&slider, probe.at(156));
+        QTest::mouseMove(&slider, probe.at(153));
         EXPECT_EQ(slider.knobPos(), 150) << "it follows at the offset where it was taken";
-        QTest::mouseRelease(&slider, Qt::LeftButton, {}, probe.at(156));
+        QTest::mouseRelease(&slider, Qt::LeftButton, {}, probe.at(153));
         EXPECT_FALSE(slider.tracking());
         ASSERT_FALSE(probe.sent.empty());
         EXPECT_EQ(probe.sent.back(), slider.zoomAt(150));
@@ -135,10 +136,13 @@ TEST(ZoomSlider, PressBesideTheKnobJumpsThere)
         CSlider& slider = *probe.slider;
         probe.place(100);
         ASSERT_EQ(slider.knobPos(), 100);
-        // Just left of the knob, and far right of it.
-        QTest::mousePress(&slider, Qt::LeftButton, {}, probe.at(103));
-        EXPECT_EQ(slider.knobPos(), 95);
-        QTest::mouseRelease(&slider, Qt::LeftButton, {}, probe.at(103));
+        // Past the grabbing stretch, and far right of it.
+        QTest::mousePress(&slider, Qt::LeftButton, {}, probe.at(113));
+        EXPECT_EQ(slider.knobPos(), 105);
+        QTest::mouseRelease(&slider, Qt::LeftButton, {}, probe.at(113));
+        QTest::mousePress(&slider, Qt::LeftButton, {}, probe.at(95));
+        EXPECT_EQ(slider.knobPos(), 87);
+        QTest::mouseRelease(&slider, Qt::LeftButton, {}, probe.at(95));
         QTest::mousePress(&slider, Qt::LeftButton, {}, probe.at(208));
         EXPECT_EQ(slider.knobPos(), 200);
         ASSERT_FALSE(probe.sent.empty());
