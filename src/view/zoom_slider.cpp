@@ -39,8 +39,9 @@ void CSlider::TrackTo(bool press, const QPoint& pointer, const QRect&)
     const int32_t q = int32_t(std::clamp<int64_t>(int64_t(along(pointer)) + m_grabOffset - 8, 0, track));
     if (q == m_knobPos)
         return;
-    // A press just short of the knob's middle grabs it: it then follows the
-    // pointer at the offset where it was taken instead of jumping under it.
+    // A press within four pixels of knobPos (up to the knob's left edge)
+    // grabs it: it then follows the pointer at the offset where it was
+    // taken. Any other press centres the knob under the pointer.
     if (press && q + 4 <= m_knobPos && m_knobPos < q + 13)
         m_grabOffset = m_knobPos - q;
     else

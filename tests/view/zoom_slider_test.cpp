@@ -112,8 +112,8 @@ TEST(ZoomSlider, PressOnTheKnobGrabsItAndTracks)
         CSlider& slider = *probe.slider;
         probe.place(100);
         ASSERT_EQ(slider.knobPos(), 100);
-        // A press with the pointer from 4 pixels before knobPos + 8 (the
-        // knob's middle) up to 4 after it takes the knob where it is.
+        // A press with the pointer within 4 pixels of knobPos takes the
+        // knob where it is.
         QTest::mousePress(&slider, Qt::LeftButton, {}, probe.at(103));
         EXPECT_TRUE(slider.tracking());
         EXPECT_EQ(slider.knobPos(), 100) << "a grabbed knob stays";
