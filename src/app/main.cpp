@@ -1,3 +1,4 @@
+#include "app/windowed_program.h"
 #include "batch/batch_console.h"
 #include "batch/command_line.h"
 #include "batch/render_command.h"
@@ -5,7 +6,7 @@
 #include "platform/file_name.h"
 #include "platform/memory_tuning.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QStringList>
 #include <cerrno>
 #include <cstdio>
@@ -115,19 +116,41 @@ int runDumpCommand(const QStringList& words)
 }
 } // namespace
 
+namespace {
+// The program runs a window unless the words ask for a tool or a batch.
+bool wantsWindow(const QStringList& args, const QStringList& options)
+{
+    if (options.contains(QStringLiteral("--help")) || options.contains(QStringLiteral("--version")))
+        return false;
+    if (!options.isEmpty() && (options.first() == QStringLiteral("--dump") ||
+                               options.first() == QStringLiteral("--render")))
+        return false;
+    return !isConsoleBatch(parseCommandLine(args).action) && !unknownLongOption(options);
+}
+
+std::unique_ptr<QCoreApplication> makeApplication(int& argc, char** argv, bool window, bool render)
+{
+    if (window)
+        return std::make_unique<QApplication>(argc, argv);
+    // Only rendering needs fonts and images; the rest stays on the core application.
+    if (render)
+        return makeRenderApplication(argc, argv);
+    return std::make_unique<QCoreApplication>(argc, argv);
+}
+} // namespace
+
 int main(int argc, char* argv[])
 {
     keepFreedMemoryForReuse();
-    // Only rendering needs fonts and images; everything else stays on the core application.
-    const bool render = argc > 1 && std::strcmp(argv[1], "--render") == 0;
-    const std::unique_ptr<QCoreApplication> app =
-        render ? makeRenderApplication(argc, argv) : std::make_unique<QCoreApplication>(argc, argv);
+    const QStringList args = commandWords(argc, argv);
+    const QStringList options = optionWords(args);
+    const bool render = !options.isEmpty() && options.first() == QStringLiteral("--render");
+    const bool window = wantsWindow(args, options);
+    const std::unique_ptr<QCoreApplication> app = makeApplication(argc, argv, window, render);
     QCoreApplication::setOrganizationName(QStringLiteral("Ornivale"));
     QCoreApplication::setApplicationName(QStringLiteral("Tracora"));
     QCoreApplication::setApplicationVersion(QStringLiteral(TRACORA_VERSION));
 
-    const QStringList args = commandWords(argc, argv);
-    const QStringList options = optionWords(args);
     if (options.contains(QStringLiteral("--help"))) {
         std::fputs(usage, stdout);
         std::fputs(renderUsage, stdout);
@@ -147,5 +170,5 @@ int main(int argc, char* argv[])
         return runConsoleBatch(line);
     if (const QString* option = unknownLongOption(options))
         return usageError(QStringLiteral("unknown option %1").arg(*option));
-    return usageError(QStringLiteral("the viewer is not available in this build; use --dump"));
+    return runWindowedProgram(line);
 }

@@ -1,16 +1,27 @@
 #include "main_frame.h"
 
 #include "frame_layout.h"
-#include "save_prompt.h"
+#include "open_files.h"
+#include "program_icon.h"
+#include "toolbar_buttons.h"
+#include "tracora_app.h"
 #include "status_panes.h"
 #include "window_placement.h"
 
+#include "analysis/genetic_code_list.h"
 #include "document/trace_file.h"
+#include "menu_table.h"
+#include "platform/command_ids.h"
 #include "platform/settings.h"
+#include "platform/ui/command_binder.h"
+#include "platform/ui_services.h"
 #include "view/trace_view.h"
 #include "view/zoom_slider.h"
 
+#include <QAction>
 #include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QPainter>
@@ -56,10 +67,16 @@ bool (*CMainFrame::closeGuard)() = nullptr;
 CMainFrame::CMainFrame() : m_document(std::make_unique<CTraceFile>())
 {
     setAttribute(Qt::WA_DeleteOnClose);
+    setWindowIcon(programIcon());
     m_client = new Client(*this);
     setCentralWidget(m_client);
+    m_binder = new CommandBinder(*this, [this] { return route(); });
+    m_menu = buildMainMenu(*this, *m_binder, applicationGeneticCodes());
     createToolBar();
     createClientParts();
+    addViewAccelerators(*m_view, m_menu);
+    showRecentFiles();
+    applyButtonTexts();
     g_windows.push_back(this);
     if (!g_current)
         g_current = this;
@@ -76,6 +93,126 @@ void CMainFrame::createToolBar()
     m_toolBar->setMovable(false);
     m_toolBar->setFloatable(false);
     m_toolBar->setIconSize(QSize(16, 15));
+    for (const int id : toolbarCommands()) {
+        const auto found = m_menu.actions.find(id);
+        if (id == 0 || found == m_menu.actions.end()) {
+            m_toolBar->addSeparator();
+            continue;
+        }
+        QAction* action = found->second;
+        const ToolbarButtonLook look = toolbarButtonLook(id);
+        if (look.icon) {
+            action->setIcon(toolbarIcon(QString::fromLatin1(look.icon)));
+            action->setIconVisibleInMenu(false);
+        }
+        // Menus show the action's own text; the button its short text, and
+        // the menu entry without its mnemonic as the tooltip.
+        QString tip = action->text().section(QLatin1Char('\t'), 0, 0);
+        tip.remove(QLatin1Char('&'));
+        action->setToolTip(tip);
+        action->setIconText(look.text);
+        m_toolBar->addAction(action);
+    }
+}
+
+CommandRoute CMainFrame::route()
+{
+    // Refreshed with the command states, once the window is idle after
+    // input: the file name and the modified mark follow the document.
+    refreshTitle();
+    CCmdTarget* application = CTracoraApp::instance();
+    return CommandRoute{m_document.get(), this, application};
+}
+
+void CMainFrame::refreshTitle()
+{
+    setWindowTitle(frameTitle(m_document->GetTitle()));
+}
+
+bool CMainFrame::OnCmdMsg(int id, CommandCode code, CCmdUI* ui)
+{
+    static const CommandMap<CMainFrame> map = CommandMap<CMainFrame>()
+        .on(ID_FILE_OPEN, &CMainFrame::OnFileOpen)
+        .onRange(ID_FILE_MRU_FIRST, ID_FILE_MRU_LAST, &CMainFrame::OnRecentFile, &CMainFrame::OnUpdateRecentFile)
+        .on(ID_OPTIONS_TEXT_ON_BUTTONS, &CMainFrame::OnTextOnButtons, &CMainFrame::OnUpdateTextOnButtons);
+    return map.dispatch(*this, id, code, ui) || CCmdTarget::OnCmdMsg(id, code, ui);
+}
+
+void CMainFrame::showRecentFiles()
+{
+    QStringList names;
+    if (CTracoraApp* app = CTracoraApp::instance())
+        for (int i = 0; i < int(app->recentFiles().files().size()); ++i)
+            names << app->recentFiles().menuText(i);
+    ::showRecentFiles(m_menu, names);
+}
+
+// Open: the first chosen file (by name) replaces this window's document,
+// each further one opens in a window of its own.
+void CMainFrame::OnFileOpen()
+{
+    CTracoraApp* app = CTracoraApp::instance();
+    OpenFileRequest request;
+    request.filters = openFileFilters();
+    request.selectedFilter = std::clamp(settings::openType, 1, int32_t(request.filters.size()));
+    request.multiple = true;
+    if (app && !app->recentFiles().files().isEmpty()) {
+        const QString folder = QFileInfo(app->recentFiles().files().first()).absolutePath();
+        if (QDir(folder).exists())
+            request.folder = folder;
+    }
+    const std::optional<OpenFileChoice> choice = uiServices().openFileDialog(request);
+    if (!choice || choice->paths.isEmpty() || !app)
+        return;
+    settings::openType = choice->filter;
+    if (!m_document->IsEmpty()) {
+        if (!m_document->SaveModified())
+            return;
+        m_document->SetModifiedFlag(false);
+    }
+    const QStringList files = openingOrder(choice->paths);
+    qsizetype next = 0;
+    while (next < files.size() && !app->openInWindow(*this, files[next], true))
+        ++next;
+    for (++next; next < files.size(); ++next)
+        app->OpenDocumentWindow(files[next], true, true, nullptr);
+}
+
+void CMainFrame::OnRecentFile(int id)
+{
+    CTracoraApp* app = CTracoraApp::instance();
+    if (!app)
+        return;
+    const int index = id - ID_FILE_MRU_FIRST;
+    if (m_document->IsEmpty()) {
+        if (index < app->recentFiles().files().size())
+            app->OpenDocumentWindow(app->recentFiles().files()[index], false, true, nullptr);
+        return;
+    }
+    app->recentFiles().openAt(index, [&](const QString& path) {
+        if (!m_document->SaveModified())
+            return RecentOpenResult::refused;
+        return app->openInWindow(*this, path, true) ? RecentOpenResult::opened : RecentOpenResult::failed;
+    });
+    app->recentFilesChanged();
+}
+
+void CMainFrame::OnUpdateRecentFile(CCmdUI& ui)
+{
+    const CTracoraApp* app = CTracoraApp::instance();
+    ui.Enable(app && ui.id() - ID_FILE_MRU_FIRST < app->recentFiles().files().size());
+}
+
+void CMainFrame::OnTextOnButtons()
+{
+    settings::btnText = !settings::btnText;
+    applyButtonTexts();
+}
+
+void CMainFrame::OnUpdateTextOnButtons(CCmdUI& ui)
+{
+    ui.Enable();
+    ui.SetCheck(settings::btnText);
 }
 
 // The sliders and the status panes share the toolbar's row and stay above
@@ -209,7 +346,7 @@ void CMainFrame::changeEvent(QEvent* event)
 
 void CMainFrame::closeEvent(QCloseEvent* event)
 {
-    if ((closeGuard && !closeGuard()) || !saveModified(*m_document)) {
+    if ((closeGuard && !closeGuard()) || !m_document->SaveModified()) {
         event->ignore();
         return;
     }

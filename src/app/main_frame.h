@@ -3,11 +3,16 @@
 // slider, two status panes), the vertical zoom slider in a strip on the
 // left, and the chromatogram view filling the rest.
 
+#include "main_menu.h"
+
+#include "platform/command_target.h"
+
 #include <QMainWindow>
 #include <QRect>
 #include <memory>
 #include <vector>
 
+class CommandBinder;
 class CStatusPanes;
 class CTraceFile;
 class CTraceView;
@@ -16,7 +21,7 @@ class CYZoomSlider;
 class QAction;
 class QToolBar;
 
-class CMainFrame : public QMainWindow {
+class CMainFrame : public QMainWindow, public CCmdTarget {
 public:
     // The document and its view are made with the window; the caller then
     // opens a file into the document or starts a new one.
@@ -44,6 +49,15 @@ public:
     // remembered place when it is the first.
     void placeNewWindow();
 
+    // The window's commands: triggered actions run along the route view,
+    // document, this window, application.
+    CommandBinder& commands() const { return *m_binder; }
+    const MainMenu& menu() const { return m_menu; }
+    CommandRoute route();
+    bool OnCmdMsg(int id, CommandCode code, CCmdUI* ui) override;
+    // Shows the application's recent files in this window's File menu.
+    void showRecentFiles();
+
     // Print preview hides the horizontal slider and the status panes.
     void setInPrintPreview(bool preview);
     bool inPrintPreview() const { return m_inPrintPreview; }
@@ -64,10 +78,20 @@ private:
 
     void createToolBar();
     void createClientParts();
+    void refreshTitle();
+
+    // Commands of the window.
+    void OnFileOpen();
+    void OnRecentFile(int id);
+    void OnUpdateRecentFile(CCmdUI& ui);
+    void OnTextOnButtons();
+    void OnUpdateTextOnButtons(CCmdUI& ui);
     void leaveWindowList();
     QRect rememberedRect() const;
 
     std::unique_ptr<CTraceFile> m_document;
+    CommandBinder* m_binder = nullptr;
+    MainMenu m_menu;
     Client* m_client = nullptr;
     QToolBar* m_toolBar = nullptr;
     CXZoomSlider* m_xSlider = nullptr;

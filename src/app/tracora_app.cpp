@@ -1,9 +1,15 @@
 #include "tracora_app.h"
 
+#include "about_box.h"
+#include "help.h"
 #include "main_frame.h"
 
 #include "document/range.h"
 #include "document/trace_file.h"
+#include "platform/command_ids.h"
+#include "platform/ui_services.h"
+
+#include <QApplication>
 
 namespace {
 CTracoraApp* g_app = nullptr;
@@ -75,7 +81,7 @@ CMainFrame* CTracoraApp::OpenDocumentWindow(const QString& path, bool addToRecen
         return nullptr;
     } else {
         document.SetPathName(path);
-        if (addToRecent && addToRecentFiles)
+        if (addToRecent)
             addToRecentFiles(path);
     }
     frame->initialUpdate();
@@ -89,7 +95,7 @@ bool CTracoraApp::openInWindow(CMainFrame& frame, const QString& path, bool addT
 {
     CTraceFile& document = frame.document();
     const bool opened = document.OpenFile(path);
-    if (opened && addToRecent && addToRecentFiles)
+    if (opened && addToRecent)
         addToRecentFiles(path);
     frame.initialUpdate();
     showWindow(frame, true);
@@ -116,4 +122,62 @@ void CTracoraApp::applyOptions(CMainFrame& frame, const StartupOptions& options)
         const CRange hint(CRange::HintGoToBase, options.goToBase, 0, 0);
         document.UpdateAllViews(nullptr, &hint);
     }
+}
+
+void CTracoraApp::addToRecentFiles(const QString& path)
+{
+    m_recentFiles.add(path);
+    recentFilesChanged();
+}
+
+void CTracoraApp::recentFilesChanged()
+{
+    for (CMainFrame* frame : CMainFrame::windows())
+        frame->showRecentFiles();
+}
+
+bool CTracoraApp::OnCmdMsg(int id, CommandCode code, CCmdUI* ui)
+{
+    static const CommandMap<CTracoraApp> map = CommandMap<CTracoraApp>()
+        .on(ID_FILE_NEW_WINDOW, &CTracoraApp::OnNewWindow, &CTracoraApp::OnUpdateAlways)
+        .on(ID_APP_EXIT, &CTracoraApp::OnAppExit, &CTracoraApp::OnUpdateAlways)
+        .on(ID_HELP_TRACORA, &CTracoraApp::OnHelp, &CTracoraApp::OnUpdateAlways)
+        .on(ID_APP_ABOUT, &CTracoraApp::OnAbout, &CTracoraApp::OnUpdateAlways);
+    return map.dispatch(*this, id, code, ui) || CCmdTarget::OnCmdMsg(id, code, ui);
+}
+
+void CTracoraApp::OnUpdateAlways(CCmdUI& ui)
+{
+    ui.Enable();
+}
+
+void CTracoraApp::OnNewWindow()
+{
+    OpenDocumentWindow({}, false, true, nullptr);
+}
+
+void CTracoraApp::OnAppExit()
+{
+    closeAllWindows();
+}
+
+bool CTracoraApp::closeAllWindows()
+{
+    CMainFrame* last = CMainFrame::current();
+    const std::vector<CMainFrame*> windows = CMainFrame::windows();
+    for (CMainFrame* frame : windows)
+        if (frame != last && !frame->close())
+            return false;
+    return !last || last->close();
+}
+
+void CTracoraApp::OnHelp()
+{
+    if (!showHelp())
+        uiServices().messageBox(QStringLiteral("The help pages could not be opened."), MessageIcon::warning);
+}
+
+void CTracoraApp::OnAbout()
+{
+    showAboutBox(CMainFrame::current());
 }

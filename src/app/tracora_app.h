@@ -3,16 +3,18 @@
 // grow, and a closed window leaves its template free for the next open)
 // and the open routine every way of opening a file goes through.
 
+#include "recent_files.h"
+
 #include "batch/startup_options.h"
+#include "platform/command_target.h"
 
 #include <QPointer>
 #include <QString>
-#include <functional>
 #include <vector>
 
 class CMainFrame;
 
-class CTracoraApp {
+class CTracoraApp : public CCmdTarget {
 public:
     CTracoraApp();
     ~CTracoraApp();
@@ -34,15 +36,30 @@ public:
     CMainFrame* firstWindow() const;
     size_t templateCount() const { return m_templates.size(); }
 
-    // Set by the shell: remember a file in the recent-file list.
-    std::function<void(const QString&)> addToRecentFiles;
+    RecentFiles& recentFiles() { return m_recentFiles; }
+    const RecentFiles& recentFiles() const { return m_recentFiles; }
+    // Every window's File menu shows the list again.
+    void recentFilesChanged();
+
+    bool OnCmdMsg(int id, CommandCode code, CCmdUI* ui) override;
+    // Closes every window, the current one last so that its place is the
+    // one remembered. False when a window refused.
+    bool closeAllWindows();
 
 private:
+    void OnNewWindow();
+    void OnAppExit();
+    void OnHelp();
+    void OnAbout();
+    void OnUpdateAlways(CCmdUI& ui);
+    void addToRecentFiles(const QString& path);
+
     CMainFrame* createWindow(size_t slot);
     void showWindow(CMainFrame& frame, bool makeVisible);
     void applyOptions(CMainFrame& frame, const StartupOptions& options);
 
     std::vector<QPointer<CMainFrame>> m_templates;
+    RecentFiles m_recentFiles;
 };
 
 // The window title for a document: its file name, then the program name.

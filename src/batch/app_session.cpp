@@ -43,14 +43,13 @@ bool forgetValues(const QString& path, const QStringList& names)
 }
 } // namespace
 
-AppSession::AppSession(SessionKind kind) : m_kind(kind)
+AppSession::AppSession(SessionKind kind, SettingsEnvironment environment) : m_kind(kind)
 {
     buildTables();
     setApplicationGeneticCodes(loadGeneticCodes());
     // The library is loaded as the last part of the settings and saved with them.
     registerVectorLibrarySettings();
 
-    SettingsEnvironment environment;
     environment.geneticCodeCount = applicationGeneticCodes().size();
     QString profile = CProfileStore::defaultPath();
     if (kind == SessionKind::readOnly) {

@@ -6,6 +6,7 @@
 // session asks.
 
 #include "platform/profile_store.h"
+#include "platform/settings.h"
 
 #include <QStringList>
 #include <memory>
@@ -26,7 +27,9 @@ enum class SessionKind {
 
 class AppSession {
 public:
-    explicit AppSession(SessionKind kind);
+    // The environment gives what defaults depend on (the desktop's work
+    // area for the window size); the genetic code count is filled in here.
+    explicit AppSession(SessionKind kind, SettingsEnvironment environment = {});
     // Ends the session (see end()) if the caller has not; a failure to
     // write is not reported then.
     ~AppSession();
@@ -35,6 +38,9 @@ public:
 
     // The load found the first run after installation ("Setup3").
     bool firstRun() const { return m_firstRun; }
+    // The settings store, for values kept beside the settings (the recent
+    // files); null when a read-only session found nowhere to copy it.
+    CProfileStore* store() const { return m_store.get(); }
 
     // Writes the settings and the vector library back (a read-only session
     // writes nothing). Returns false when the settings file could not be

@@ -10,13 +10,14 @@
 #include "undoable_doc.h"
 
 #include "formats/trace_record.h"
+#include "platform/command_target.h"
 
 #include <QString>
 #include <cstdint>
 
 class CVectorSeqs;
 
-class CTraceFile : public CUndoableDoc {
+class CTraceFile : public CUndoableDoc, public CCmdTarget {
 public:
     class CTrimAction;
 
@@ -58,6 +59,10 @@ public:
     // reported to the user. True when a file was written.
     bool OnFileSave();
     bool OnFileSaveAs();
+    // Before the document is closed or replaced: asks whether to save its
+    // changes. True when it may go (unmodified, saved, or the user said
+    // No); false when the user cancelled or the save failed.
+    bool SaveModified();
 
     // Tells the views that bases first ... end-1 changed (both counts alike).
     void UpdateRange(int64_t first, int64_t end, uint8_t kind);
@@ -110,8 +115,35 @@ public:
     int32_t ShowLongestOrf();
     bool CanShowLongestOrf() const { return !IsEmpty(); }
 
+    // --- Commands of the menus that the document handles ---
+
+    bool OnCmdMsg(int id, CommandCode code, CCmdUI* ui) override;
+
 private:
     friend class CPeakAction;
+
+    void OnClose();
+    void OnSave();
+    void OnSaveAs();
+    void OnUpdateSave(CCmdUI& ui);
+    void OnCopyOriginal();
+    void OnUpdateCopyOriginal(CCmdUI& ui);
+    void OnReverseComplement();
+    void OnUpdateReverseComplement(CCmdUI& ui);
+    void OnTrimVector();
+    void OnUpdateTrimVector(CCmdUI& ui);
+    void OnTrimQuality();
+    void OnUpdateTrimQuality(CCmdUI& ui);
+    void OnLongestOrf();
+    void OnContinuousEdit();
+    void OnUpdateContinuousEdit(CCmdUI& ui);
+    void OnUndo();
+    void OnRedo();
+    void OnUpdateUndo(CCmdUI& ui);
+    void OnUpdateRedo(CCmdUI& ui);
+    void OnUpdateNotEmpty(CCmdUI& ui);
+    void OnGeneticCode(int id);
+    void OnUpdateGeneticCode(CCmdUI& ui);
 
     void recordTrims();
     void markEdited() { SetModifiedFlag(true); }
