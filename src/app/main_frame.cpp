@@ -20,6 +20,11 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QTimer>
+#include <QUrl>
 #include <QDir>
 #include <QFileInfo>
 #include <QFontMetrics>
@@ -68,6 +73,7 @@ CMainFrame::CMainFrame() : m_document(std::make_unique<CTraceFile>())
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowIcon(programIcon());
+    setAcceptDrops(true);
     m_client = new Client(*this);
     setCentralWidget(m_client);
     m_binder = new CommandBinder(*this, [this] { return route(); });
@@ -165,17 +171,59 @@ void CMainFrame::OnFileOpen()
     if (!choice || choice->paths.isEmpty() || !app)
         return;
     settings::openType = choice->filter;
+    openChosenFiles(choice->paths);
+}
+
+void CMainFrame::openChosenFiles(const QStringList& paths)
+{
+    CTracoraApp* app = CTracoraApp::instance();
+    if (!app || paths.isEmpty())
+        return;
     if (!m_document->IsEmpty()) {
         if (!m_document->SaveModified())
             return;
         m_document->SetModifiedFlag(false);
     }
-    const QStringList files = openingOrder(choice->paths);
+    const QStringList files = openingOrder(paths);
     qsizetype next = 0;
     while (next < files.size() && !app->openInWindow(*this, files[next], true))
         ++next;
     for (++next; next < files.size(); ++next)
         app->OpenDocumentWindow(files[next], true, true, nullptr);
+}
+
+// Files dropped from a file manager open as the Open command opens them.
+void CMainFrame::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (!droppedFiles(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void CMainFrame::dropEvent(QDropEvent* event)
+{
+    if (openDroppedFiles(event->mimeData()))
+        event->acceptProposedAction();
+}
+
+bool CMainFrame::openDroppedFiles(const QMimeData* data)
+{
+    const QStringList files = droppedFiles(data);
+    if (files.isEmpty())
+        return false;
+    // Opening shows dialogs of its own; let the drag finish first.
+    QTimer::singleShot(0, this, [this, files] { openChosenFiles(files); });
+    return true;
+}
+
+QStringList droppedFiles(const QMimeData* data)
+{
+    QStringList files;
+    if (!data)
+        return files;
+    for (const QUrl& url : data->urls())
+        if (url.isLocalFile() && QFileInfo(url.toLocalFile()).isFile())
+            files << url.toLocalFile();
+    return files;
 }
 
 void CMainFrame::OnRecentFile(int id)

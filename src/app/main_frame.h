@@ -19,6 +19,7 @@ class CTraceView;
 class CXZoomSlider;
 class CYZoomSlider;
 class QAction;
+class QMimeData;
 class QToolBar;
 
 class CMainFrame : public QMainWindow, public CCmdTarget {
@@ -55,6 +56,9 @@ public:
     const MainMenu& menu() const { return m_menu; }
     CommandRoute route();
     bool OnCmdMsg(int id, CommandCode code, CCmdUI* ui) override;
+    // Files dropped on the window open as the Open command opens them;
+    // false when the data holds no local file.
+    bool openDroppedFiles(const QMimeData* data);
     // Shows the application's recent files in this window's File menu.
     void showRecentFiles();
 
@@ -71,6 +75,8 @@ public:
 
 protected:
     void changeEvent(QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -82,6 +88,9 @@ private:
 
     // Commands of the window.
     void OnFileOpen();
+    // The first file by name replaces this window's document (after the
+    // save question), each further one opens in a window of its own.
+    void openChosenFiles(const QStringList& paths);
     void OnRecentFile(int id);
     void OnUpdateRecentFile(CCmdUI& ui);
     void OnTextOnButtons();
@@ -100,3 +109,6 @@ private:
     CTraceView* m_view = nullptr;
     bool m_inPrintPreview = false;
 };
+
+// The local files among dropped data; folders and remote addresses are left out.
+QStringList droppedFiles(const QMimeData* data);
