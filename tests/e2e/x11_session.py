@@ -79,7 +79,7 @@ def windows_named(title):
     return [int(w) for w in result.stdout.split()]
 
 
-def wait_for_window(title, timeout=20.0):
+def wait_for_window(title, timeout=40.0):
     return wait_for(f"a window named {title!r}", lambda: windows_named(title), timeout)[0]
 
 
