@@ -13,5 +13,5 @@ if ! command -v trev >/dev/null; then
   as_root=(); [ "$(id -u)" -ne 0 ] && as_root=(sudo)
   DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -qq --no-install-recommends staden >&2
 fi
-exec xvfb-run -a -s "-screen 0 1600x1200x24" /usr/bin/python3 "$top/bench/window_start/window_start.py" \
+exec xvfb-run -a -s "-screen 0 1600x1200x24 -noreset" /usr/bin/python3 "$top/bench/window_start/window_start.py" \
   "$top/$build/src/app/tracora" "$traces/3730.ab1" "${ROUNDS:-5}"
