@@ -7,6 +7,7 @@
 #include "lumiproc.h"
 
 #include <string>
+#include <sys/types.h>
 
 namespace lumiproc {
 
@@ -29,6 +30,9 @@ struct JobContext {
     std::string workFilePath;
     std::string stagingFolder; // private folder the result archive is unpacked into
     std::string optionString;
+    // Outputs are created with the input trace's permissions (less any
+    // execute bits), masked by the umask like any new file.
+    mode_t outputMode = 0666;
 
     bool retryFiles = true;
     int resultCode = 0;

@@ -78,6 +78,9 @@ void applyLine(LibraryConfig& config, std::string_view key, std::string_view val
     } else if (key == "pause_percent") {
         if (auto percent = parseNumber<int>(value); percent && *percent >= 0 && *percent <= 100)
             config.pausePercent = *percent;
+    } else if (key == "deadline_percent") {
+        if (auto percent = parseNumber<int>(value); percent && *percent >= 1 && *percent <= 100)
+            config.deadlinePercent = *percent;
     }
 }
 
@@ -163,6 +166,8 @@ LibraryConfig loadLibraryConfig()
         config.archivePassword = password;
     if (const char* percent = std::getenv("LUMIPROC_PAUSE_PERCENT"))
         applyLine(config, "pause_percent", trimmed(percent));
+    if (const char* percent = std::getenv("LUMIPROC_DEADLINE_PERCENT"))
+        applyLine(config, "deadline_percent", trimmed(percent));
     return config;
 }
 

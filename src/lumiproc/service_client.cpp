@@ -7,6 +7,7 @@
 #include "text_convert.h"
 
 #include <algorithm>
+#include <chrono>
 #include <curl/curl.h>
 #include <fcntl.h>
 #include <mutex>
@@ -26,22 +27,41 @@ constexpr int kLongPauseBeforeSend = 24;
 constexpr long kLongPollPause = 10009;
 constexpr long kPollPause = 167;
 constexpr long kHttpOk = 200;
+// However the service answers, a job must end in bounded time: the sends of
+// the upload together get this long, and the polls' requests together get
+// this long on top of the poll loop's own pauses.
+constexpr long kUploadTimeLimit = 45000;
+constexpr long kPollRequestsTimeLimit = 45000;
+constexpr long kPollLoopPauses = kFirstPollPause + kPollSends * kPollPause + kLongPollPause;
+
+using Clock = std::chrono::steady_clock;
 // A result archive holds one trace and a few small texts; anything this large
 // is not one, and must not fill the disk.
 constexpr uint64_t kLargestDownload = uint64_t(256) << 20;
 
 // Retries step up to tries times, pausing pauseStep * k ms after the k-th
-// failure.
+// failure, and gives up once the deadline has passed.
 template <class Step>
-bool withRetries(const JobContext& job, int tries, long pauseStep, Step step)
+bool withRetries(const JobContext& job, int tries, long pauseStep, Step step,
+                 Clock::time_point deadline = Clock::time_point::max())
 {
-    for (int k = 1; k <= tries; ++k) {
+    for (int k = 1; k <= tries && Clock::now() < deadline; ++k) {
         if (step())
             return true;
         if (k < tries)
             pauseMilliseconds(job, pauseStep * k);
     }
     return false;
+}
+
+// Bounds the next request by what is left until deadline.
+bool limitRequest(CURL* handle, Clock::time_point deadline)
+{
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    if (left <= 0)
+        return false;
+    return curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS, static_cast<long>(left)) == CURLE_OK
+        && curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(left)) == CURLE_OK;
 }
 
 void initialiseCurlOnce()
@@ -162,7 +182,6 @@ struct ServiceClient::Session {
             && curl_easy_setopt(handle, CURLOPT_HTTPHEADER, headers) == CURLE_OK
             && curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L) == CURLE_OK
             && curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https") == CURLE_OK
-            && curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT, 60L) == CURLE_OK
             && curl_easy_setopt(handle, CURLOPT_LOW_SPEED_LIMIT, 1L) == CURLE_OK
             && curl_easy_setopt(handle, CURLOPT_LOW_SPEED_TIME, 30L) == CURLE_OK
             && curl_easy_setopt(handle, CURLOPT_PROXY, proxy.c_str()) == CURLE_OK
@@ -215,12 +234,15 @@ ServiceOutcome ServiceClient::upload(const std::string& address, const std::vect
         return uploadNotSent;
     CURLcode result = CURLE_OK;
     bool answered = false;
+    const auto deadline = Clock::now() + deadlineLength(m_job, kUploadTimeLimit);
     bool sent = withRetries(m_job, kSendTries, kSendPauseStep, [&] {
         source.offset = 0;
+        if (!limitRequest(handle, deadline))
+            return false;
         result = curl_easy_perform(handle);
         answered = result == CURLE_OK;
         return answered || (source.offset == archive.size() && isAnswerMissing(result));
-    });
+    }, deadline);
     long status = 0;
     if (!sent || !answered || curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &status) != CURLE_OK || status == 0)
         return uploadNotSent;
@@ -236,10 +258,14 @@ ServiceOutcome ServiceClient::download(const std::string& address, const std::st
         && curl_easy_setopt(handle, CURLOPT_URL, address.c_str()) == CURLE_OK
         && curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, writeDownload) == CURLE_OK
         && curl_easy_setopt(handle, CURLOPT_WRITEDATA, &sink) == CURLE_OK;
+    const auto deadline =
+        Clock::now() + pauseLength(m_job, kPollLoopPauses) + deadlineLength(m_job, kPollRequestsTimeLimit);
     pauseMilliseconds(m_job, kFirstPollPause);
     for (int send = 1; opened && send <= kPollSends; ++send) {
         if (send == kLongPauseBeforeSend)
             pauseMilliseconds(m_job, kLongPollPause);
+        if (!limitRequest(handle, deadline))
+            break;
         CURLcode result = curl_easy_perform(handle);
         long status = 0;
         curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &status);

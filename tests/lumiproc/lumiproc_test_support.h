@@ -5,6 +5,7 @@
 
 #include "lumiproc/lumiproc.h"
 
+#include <chrono>
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
@@ -79,6 +80,14 @@ private:
     std::optional<std::string> m_old;
 };
 
+// A job's result line with what the job cost: wall time and how far the
+// process's resident memory rose above where it stood at the start.
+struct MeasuredRun {
+    std::optional<std::string> line;
+    std::chrono::milliseconds took {0};
+    long memoryGrowthKiB = 0;
+};
+
 inline constexpr const char* kAccountCode = "TRC01";
 inline constexpr const char* kAccountNumber = "424242";
 
@@ -99,6 +108,11 @@ protected:
     // Seals the block, runs the job and returns the result line (UTF-8), or
     // none when the library returned null.
     std::optional<std::string> run(const LumicallJobBlock& block);
+    MeasuredRun runMeasured(const LumicallJobBlock& block);
+    // Puts a stand-in "7za" first on PATH that notes each call's arguments
+    // and environment, then runs the real one; returns the file of notes.
+    // Start the double before: it keeps using the real archiver.
+    std::string spyOnArchiver();
 
     std::string root() const { return m_temp->path(); }
     std::string inputFolder() const { return root() + "/in"; }
