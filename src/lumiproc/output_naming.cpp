@@ -7,7 +7,6 @@
 
 #include <cerrno>
 #include <fcntl.h>
-#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -50,17 +49,6 @@ bool moveBinaryOutput(JobContext& job, const std::string& extension)
         return false;
     removeFile(source);
     return true;
-}
-
-std::optional<std::string> headerReplacement(std::string_view line, std::string_view baseName)
-{
-    if (line.starts_with('>'))
-        return ">" + std::string(baseName) + "\r\n";
-    if (line.find("BEGIN_SEQUENCE") != std::string_view::npos)
-        return "BEGIN_SEQUENCE " + std::string(baseName) + "\r\n";
-    if (line.find("CHROMAT_FILE") != std::string_view::npos)
-        return "CHROMAT_FILE: " + std::string(baseName) + "\r\n";
-    return std::nullopt;
 }
 
 // Collects the rewritten text and writes it out in large pieces, stopping
@@ -138,6 +126,23 @@ int rewriteTextOutputFile(JobContext& job, const std::string& extension)
 
 } // namespace
 
+TextOutputRewriter::TextOutputRewriter(const std::string& baseName, Sink sink)
+    : m_fastaHeader(">" + baseName + "\r\n"), m_sequenceHeader("BEGIN_SEQUENCE " + baseName + "\r\n"),
+      m_chromatHeader("CHROMAT_FILE: " + baseName + "\r\n"), m_sink(std::move(sink))
+{
+}
+
+const std::string* TextOutputRewriter::replacementFor(std::string_view line) const
+{
+    if (line.starts_with('>'))
+        return &m_fastaHeader;
+    if (line.find("BEGIN_SEQUENCE") != std::string_view::npos)
+        return &m_sequenceHeader;
+    if (line.find("CHROMAT_FILE") != std::string_view::npos)
+        return &m_chromatHeader;
+    return nullptr;
+}
+
 bool TextOutputRewriter::feed(std::string_view chunk)
 {
     while (!chunk.empty()) {
@@ -172,7 +177,7 @@ bool TextOutputRewriter::finish()
 bool TextOutputRewriter::emitPiece(std::string_view piece)
 {
     if (m_state == LineState::open) {
-        auto replacement = headerReplacement(piece, m_baseName);
+        const std::string* replacement = replacementFor(piece);
         m_state = replacement ? LineState::header : LineState::copied;
         return m_sink(replacement ? std::string_view(*replacement) : piece);
     }
@@ -188,7 +193,7 @@ bool TextOutputRewriter::emitLine(std::string_view line, bool ended)
     if (state == LineState::header)
         return true;
     if (state == LineState::open) {
-        if (auto replacement = headerReplacement(line, m_baseName))
+        if (const std::string* replacement = replacementFor(line))
             return m_sink(*replacement);
     }
     return m_sink(line) && (!ended || m_sink("\r\n"));

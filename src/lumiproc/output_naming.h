@@ -33,7 +33,7 @@ int nameOutputs(JobContext& job);
 class TextOutputRewriter {
 public:
     using Sink = std::function<bool(std::string_view)>;
-    TextOutputRewriter(std::string baseName, Sink sink) : m_baseName(std::move(baseName)), m_sink(std::move(sink)) {}
+    TextOutputRewriter(const std::string& baseName, Sink sink);
 
     bool feed(std::string_view chunk);
     bool finish();
@@ -42,8 +42,12 @@ private:
     enum class LineState { open, header, copied };
     bool emitLine(std::string_view line, bool ended);
     bool emitPiece(std::string_view piece);
+    // The line that replaces a header line, made once rather than per line.
+    const std::string* replacementFor(std::string_view line) const;
 
-    std::string m_baseName;
+    std::string m_fastaHeader;
+    std::string m_sequenceHeader;
+    std::string m_chromatHeader;
     Sink m_sink;
     std::string m_line;
     LineState m_state = LineState::open;
