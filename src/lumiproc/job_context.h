@@ -5,6 +5,7 @@
 
 #include "library_config.h"
 #include "lumiproc.h"
+#include "secret_memory.h"
 
 #include <string>
 #include <sys/types.h>
@@ -12,7 +13,10 @@
 namespace lumiproc {
 
 struct JobContext {
-    LumicallJobBlock block {};
+    // The opened block carries the proxy credentials, so it lives on pages
+    // kept out of core dumps and wiped when the job ends.
+    tracora::SecretBox<LumicallJobBlock> secretBlock;
+    LumicallJobBlock& block = *secretBlock;
     LibraryConfig config;
 
     // UTF-8 forms of the caller's texts.
@@ -41,7 +45,6 @@ struct JobContext {
     JobContext() = default;
     JobContext(const JobContext&) = delete;
     JobContext& operator=(const JobContext&) = delete;
-    ~JobContext();
 
     // outputFolder + "/" + name, the way every output path is formed.
     std::string inOutputFolder(const std::u16string& name) const;

@@ -3,7 +3,7 @@
 #include "file_ops.h"
 #include "job_context.h"
 #include "pauses.h"
-#include "seal.h"
+#include "secret_memory.h"
 #include "text_convert.h"
 
 #include <algorithm>
@@ -156,14 +156,18 @@ struct ServiceClient::Session {
     curl_slist* headers = nullptr;
     std::string proxy;
     std::string proxyUser;
-    std::string proxyPassword;
+    tracora::SecretBytes proxyPassword; // UTF-8, zero-terminated
 
     ~Session()
     {
         if (handle != nullptr)
             curl_easy_cleanup(handle);
         curl_slist_free_all(headers);
-        tracora::wipeMemory(proxyPassword.data(), proxyPassword.size());
+    }
+
+    const char* password() const
+    {
+        return proxyPassword.empty() ? "" : reinterpret_cast<const char*>(proxyPassword.data());
     }
 
     // The options every request of the job shares: user agent, HTTP/1.1, a
@@ -186,10 +190,10 @@ struct ServiceClient::Session {
             && curl_easy_setopt(handle, CURLOPT_LOW_SPEED_TIME, 30L) == CURLE_OK
             && curl_easy_setopt(handle, CURLOPT_PROXY, proxy.c_str()) == CURLE_OK
             && curl_easy_setopt(handle, CURLOPT_NOPROXY, "") == CURLE_OK;
-        if (ok && !proxy.empty() && !(proxyUser.empty() && proxyPassword.empty())) {
+        if (ok && !proxy.empty() && !(proxyUser.empty() && password()[0] == 0)) {
             ok = curl_easy_setopt(handle, CURLOPT_PROXYAUTH, static_cast<long>(CURLAUTH_BASIC)) == CURLE_OK
                 && curl_easy_setopt(handle, CURLOPT_PROXYUSERNAME, proxyUser.c_str()) == CURLE_OK
-                && curl_easy_setopt(handle, CURLOPT_PROXYPASSWORD, proxyPassword.c_str()) == CURLE_OK;
+                && curl_easy_setopt(handle, CURLOPT_PROXYPASSWORD, password()) == CURLE_OK;
         }
         return ok;
     }
@@ -201,7 +205,7 @@ ServiceClient::ServiceClient(JobContext& job) : m_job(job), m_session(std::make_
     const LumicallJobBlock& block = job.block;
     m_session->proxy = proxyAddress(toUtf8(fieldText(block.proxyServer, LM_LONG_TEXT)), block.proxyPort);
     m_session->proxyUser = toUtf8(fieldText(block.proxyUser, LM_LONG_TEXT));
-    m_session->proxyPassword = toUtf8(fieldText(block.proxyPassword, LM_LONG_TEXT));
+    m_session->proxyPassword = secretFieldUtf8(block.proxyPassword, LM_LONG_TEXT);
     withRetries(job, kConnectTries, kConnectPauseStep, [this] {
         m_session->handle = curl_easy_init();
         return m_session->handle != nullptr;

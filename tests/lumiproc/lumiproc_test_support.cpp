@@ -8,6 +8,8 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
@@ -252,6 +254,28 @@ LumicallJobBlock programDefaults()
     b.traceOutput = 1;
     b.basecaller = 3;
     return b;
+}
+
+bool keptOutOfCoreDumps(const void* address)
+{
+    const auto at = reinterpret_cast<uintptr_t>(address);
+    std::ifstream smaps("/proc/self/smaps");
+    bool holds = false;
+    for (std::string line; std::getline(smaps, line);) {
+        unsigned long start = 0, end = 0;
+        // Only a mapping's first line starts with "start-end".
+        if (std::sscanf(line.c_str(), "%lx-%lx ", &start, &end) == 2) {
+            holds = start <= at && at < end;
+        } else if (holds && line.rfind("VmFlags:", 0) == 0) {
+            std::istringstream flags(line.substr(8));
+            for (std::string flag; flags >> flag;) {
+                if (flag == "dd")
+                    return true;
+            }
+            return false;
+        }
+    }
+    return false;
 }
 
 LumicallJobBlock JobTest::defaultBlock(const std::string& inputPath) const

@@ -66,6 +66,9 @@ LumicallJobBlock programDefaults();
 void setField(LmChar* field, size_t capacity, const std::string& text);
 // A port on 127.0.0.1 where nothing listens.
 int unusedPort();
+// Whether the mapping that holds address carries the "dd" flag in
+// /proc/self/smaps: its pages are left out of core dumps.
+bool keptOutOfCoreDumps(const void* address);
 
 // Sets an environment variable for its lifetime and restores it after.
 class ScopedEnv {
