@@ -1,5 +1,6 @@
 #include "service_client.h"
 
+#include "curl_setup.h"
 #include "file_ops.h"
 #include "job_context.h"
 #include "pauses.h"
@@ -10,7 +11,6 @@
 #include <chrono>
 #include <curl/curl.h>
 #include <fcntl.h>
-#include <mutex>
 
 namespace lumiproc {
 namespace {
@@ -62,12 +62,6 @@ bool limitRequest(CURL* handle, Clock::time_point deadline)
         return false;
     return curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS, static_cast<long>(left)) == CURLE_OK
         && curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(left)) == CURLE_OK;
-}
-
-void initialiseCurlOnce()
-{
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
 struct UploadSource {
@@ -143,6 +137,7 @@ size_t writeDownload(char* data, size_t size, size_t count, void* user)
 
 std::string pathSegment(const std::string& text)
 {
+    setUpCurlOnce();
     char* escaped = curl_easy_escape(nullptr, text.c_str(), static_cast<int>(text.size()));
     std::string segment = escaped != nullptr ? escaped : "";
     curl_free(escaped);
@@ -201,7 +196,7 @@ struct ServiceClient::Session {
 
 ServiceClient::ServiceClient(JobContext& job) : m_job(job), m_session(std::make_unique<Session>())
 {
-    initialiseCurlOnce();
+    setUpCurlOnce();
     const LumicallJobBlock& block = job.block;
     m_session->proxy = proxyAddress(toUtf8(fieldText(block.proxyServer, LM_LONG_TEXT)), block.proxyPort);
     m_session->proxyUser = toUtf8(fieldText(block.proxyUser, LM_LONG_TEXT));
