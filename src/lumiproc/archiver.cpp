@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <spawn.h>
+#include <string_view>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -86,12 +87,13 @@ public:
     SpawnActions(const SpawnActions&) = delete;
     SpawnActions& operator=(const SpawnActions&) = delete;
 
-    // Standard input from input, output to nowhere, and no other descriptor
-    // of the host program inherited.
-    bool prepare(int input)
+    // Standard input from input, output to output or nowhere, and no other
+    // descriptor of the host program inherited.
+    bool prepare(int input, int output)
     {
-        return m_ok && posix_spawn_file_actions_adddup2(&m_actions, input, 0) == 0
-            && posix_spawn_file_actions_addopen(&m_actions, 1, "/dev/null", O_WRONLY, 0) == 0
+        bool outputReady = output >= 0 ? posix_spawn_file_actions_adddup2(&m_actions, output, 1) == 0
+                                       : posix_spawn_file_actions_addopen(&m_actions, 1, "/dev/null", O_WRONLY, 0) == 0;
+        return m_ok && outputReady && posix_spawn_file_actions_adddup2(&m_actions, input, 0) == 0
             && posix_spawn_file_actions_addopen(&m_actions, 2, "/dev/null", O_WRONLY, 0) == 0
             && posix_spawn_file_actions_addclosefrom_np(&m_actions, 3) == 0;
     }
@@ -134,18 +136,35 @@ private:
     bool m_ok = false;
 };
 
-bool waitForExit(pid_t child, std::chrono::milliseconds limit)
+// The exit status once the child ended within limit; none when it is still
+// running.
+std::optional<int> waitForExit(pid_t child, std::chrono::milliseconds limit)
 {
     auto deadline = std::chrono::steady_clock::now() + limit;
     for (;;) {
         int status = 0;
         pid_t done = waitpid(child, &status, WNOHANG);
-        if (done == child || (done < 0 && errno != EINTR))
-            return true;
+        if (done == child)
+            return status;
+        if (done < 0 && errno != EINTR)
+            return -1;
         if (std::chrono::steady_clock::now() >= deadline)
-            return false;
+            return std::nullopt;
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
+}
+
+// The host's environment without the library's settings: the archive
+// password may be among them, and the archiver has no use for any.
+std::vector<char*> archiverEnvironment()
+{
+    std::vector<char*> kept;
+    for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
+        if (std::string_view(*entry).substr(0, 9) != "LUMIPROC_")
+            kept.push_back(*entry);
+    }
+    kept.push_back(nullptr);
+    return kept;
 }
 
 void killAndReap(pid_t child)
@@ -182,6 +201,11 @@ std::vector<std::string> packArguments(bool encrypted, const std::string& archiv
     return arguments;
 }
 
+std::vector<std::string> listArguments(const std::string& archive)
+{
+    return {"l", "-slt", "--", archive};
+}
+
 std::vector<std::string> unpackArguments(bool /*encrypted*/, const std::string& archive, const std::string& folder)
 {
     // Without -p the archiver asks for the password on its standard input
@@ -191,26 +215,29 @@ std::vector<std::string> unpackArguments(bool /*encrypted*/, const std::string& 
 }
 
 ArchiverOutcome runArchiver(const std::string& program, const std::vector<std::string>& arguments,
-                            const std::string& password, std::chrono::milliseconds limit)
+                            const std::string& password, std::chrono::milliseconds limit, int output)
 {
     auto input = passwordInput(password);
     SpawnActions actions;
     SpawnAttributes attributes;
-    if (!input || !input->isOpen() || !actions.prepare(input->get()) || !attributes.prepare())
+    if (!input || !input->isOpen() || !actions.prepare(input->get(), output) || !attributes.prepare())
         return archiverMissing;
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(program.c_str()));
     for (const std::string& argument : arguments)
         argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
+    std::vector<char*> environment = archiverEnvironment();
     pid_t child = 0;
-    if (posix_spawn(&child, program.c_str(), actions.get(), attributes.get(), argv.data(), environ) != 0)
+    if (posix_spawn(&child, program.c_str(), actions.get(), attributes.get(), argv.data(), environment.data()) != 0)
         return archiverMissing;
     input->reset();
-    if (waitForExit(child, limit))
-        return archiverFinished;
-    killAndReap(child);
-    return archiverTimedOut;
+    auto status = waitForExit(child, limit);
+    if (!status) {
+        killAndReap(child);
+        return archiverTimedOut;
+    }
+    return WIFEXITED(*status) && WEXITSTATUS(*status) == 0 ? archiverFinished : archiverFailed;
 }
 
 } // namespace lumiproc

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <filesystem>
+#include <random>
 #include <sys/stat.h>
 #include <sys/vfs.h>
 #include <unistd.h>
@@ -119,17 +120,32 @@ bool writeAll(int fd, const void* data, std::size_t size)
     return true;
 }
 
-bool copyFileOnce(const std::string& source, const std::string& destination)
+FileHandle createBeside(const std::string& destination, mode_t mode, std::string& temporary)
+{
+    static constexpr char letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    std::random_device random;
+    for (int tries = 0; tries < 100; ++tries) {
+        temporary = destination + ".";
+        for (int i = 0; i < 8; ++i)
+            temporary += letters[random() % (sizeof letters - 1)];
+        FileHandle file(open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
+        if (file.isOpen() || errno != EEXIST)
+            return file;
+    }
+    return FileHandle();
+}
+
+bool copyFileOnce(const std::string& source, const std::string& destination, mode_t mode)
 {
     FileHandle from(open(source.c_str(), O_RDONLY | O_CLOEXEC));
     struct stat info {};
     if (!from.isOpen() || fstat(from.get(), &info) != 0 || !S_ISREG(info.st_mode))
         return false;
-    std::string temporary = destination + ".XXXXXX";
-    FileHandle to(mkostemp(temporary.data(), O_CLOEXEC));
+    std::string temporary;
+    FileHandle to = createBeside(destination, mode, temporary);
     if (!to.isOpen())
         return false;
-    bool copied = fchmod(to.get(), 0644) == 0 && copyContents(from.get(), to.get());
+    bool copied = copyContents(from.get(), to.get());
     to.reset();
     if (copied && rename(temporary.c_str(), destination.c_str()) == 0)
         return true;
@@ -137,9 +153,9 @@ bool copyFileOnce(const std::string& source, const std::string& destination)
     return false;
 }
 
-bool copyFileWithRetries(JobContext& job, const std::string& source, const std::string& destination)
+bool copyFileWithRetries(JobContext& job, const std::string& source, const std::string& destination, mode_t mode)
 {
-    return withFileRetries(job, source, destination, [&] { return copyFileOnce(source, destination); });
+    return withFileRetries(job, source, destination, [&] { return copyFileOnce(source, destination, mode); });
 }
 
 FileHandle openWithRetries(JobContext& job, const std::string& path, int flags, unsigned mode)

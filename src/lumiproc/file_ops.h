@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <sys/types.h>
 
 namespace lumiproc {
 
@@ -38,12 +39,16 @@ bool withFileRetries(JobContext& job, const std::string& first, const std::strin
                      const std::function<bool()>& attempt);
 
 // Copies over destination through a temporary file beside it and a rename,
-// so a failed copy never leaves a half-written destination.
-bool copyFileWithRetries(JobContext& job, const std::string& source, const std::string& destination);
+// so a failed copy never leaves a half-written destination. The copy gets
+// mode as masked by the umask, as any new file does.
+bool copyFileWithRetries(JobContext& job, const std::string& source, const std::string& destination, mode_t mode);
 // open(2) with the retry schedule; flags always gain O_CLOEXEC.
 FileHandle openWithRetries(JobContext& job, const std::string& path, int flags, unsigned mode = 0644);
 
-bool copyFileOnce(const std::string& source, const std::string& destination);
+bool copyFileOnce(const std::string& source, const std::string& destination, mode_t mode);
+// Creates a new file of a fresh name beside destination (never through a
+// link), with mode masked by the umask; temporary receives its path.
+FileHandle createBeside(const std::string& destination, mode_t mode, std::string& temporary);
 bool writeAll(int fd, const void* data, std::size_t size);
 // Reads a whole file of at most maxBytes, never through a symbolic link;
 // empty when missing or larger.

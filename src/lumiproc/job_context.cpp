@@ -1,14 +1,8 @@
 #include "job_context.h"
 
-#include "seal.h"
 #include "text_convert.h"
 
 namespace lumiproc {
-
-JobContext::~JobContext()
-{
-    tracora::wipeMemory(&block, sizeof block);
-}
 
 std::string JobContext::inOutputFolder(const std::u16string& name) const
 {

@@ -5,13 +5,18 @@
 
 #include "library_config.h"
 #include "lumiproc.h"
+#include "secret_memory.h"
 
 #include <string>
+#include <sys/types.h>
 
 namespace lumiproc {
 
 struct JobContext {
-    LumicallJobBlock block {};
+    // The opened block carries the proxy credentials, so it lives on pages
+    // kept out of core dumps and wiped when the job ends.
+    tracora::SecretBox<LumicallJobBlock> secretBlock;
+    LumicallJobBlock& block = *secretBlock;
     LibraryConfig config;
 
     // UTF-8 forms of the caller's texts.
@@ -29,6 +34,9 @@ struct JobContext {
     std::string workFilePath;
     std::string stagingFolder; // private folder the result archive is unpacked into
     std::string optionString;
+    // Outputs are created with the input trace's permissions (less any
+    // execute bits), masked by the umask like any new file.
+    mode_t outputMode = 0666;
 
     bool retryFiles = true;
     int resultCode = 0;
@@ -37,7 +45,6 @@ struct JobContext {
     JobContext() = default;
     JobContext(const JobContext&) = delete;
     JobContext& operator=(const JobContext&) = delete;
-    ~JobContext();
 
     // outputFolder + "/" + name, the way every output path is formed.
     std::string inOutputFolder(const std::u16string& name) const;

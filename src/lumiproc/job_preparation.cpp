@@ -7,6 +7,7 @@
 #include <climits>
 #include <stdexcept>
 #include <sodium.h>
+#include <sys/stat.h>
 
 namespace lumiproc {
 namespace {
@@ -85,6 +86,8 @@ void setCallerPaths(JobContext& job)
         : job.inputFileName;
     job.outputTracePath = job.inOutputFolder(job.inputFileName);
     job.logPath = job.inOutputFolder(std::string("lumicall.log"));
+    struct stat info {};
+    job.outputMode = stat(job.inputPath.c_str(), &info) == 0 ? (info.st_mode & 0666) : 0666;
 }
 
 void setWorkPaths(JobContext& job, const std::string& workFolder)
@@ -169,6 +172,10 @@ int prepareJob(JobContext& job)
     if (!dataHome || !tracora::makeFolders(*dataHome, 0700))
         return kNoApplicationData;
     setWorkPaths(job, *dataHome + "/Lumicall 6 RP");
+    // Made here like the folders above it: without it every attempt would
+    // fail to copy the input.
+    if (!tracora::makeFolders(job.workFolder, 0700))
+        return kNoApplicationData;
     const bool encrypted = job.block.encryptUploads != 0;
     job.optionString = buildOptionString(job.block, job.jobName, job.config.accountNumber(job.accountCode, encrypted));
     std::string fileName = base64Encode(job.optionString);

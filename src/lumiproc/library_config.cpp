@@ -1,16 +1,21 @@
 #include "library_config.h"
 
+#include "file_ops.h"
 #include "user_folders.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <charconv>
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
 
 namespace lumiproc {
 namespace {
 
-constexpr std::streamsize kMaxConfigBytes = 1 << 20;
+constexpr size_t kMaxConfigBytes = 1 << 20;
 
 std::string_view trimmed(std::string_view text)
 {
@@ -78,6 +83,9 @@ void applyLine(LibraryConfig& config, std::string_view key, std::string_view val
     } else if (key == "pause_percent") {
         if (auto percent = parseNumber<int>(value); percent && *percent >= 0 && *percent <= 100)
             config.pausePercent = *percent;
+    } else if (key == "deadline_percent") {
+        if (auto percent = parseNumber<int>(value); percent && *percent >= 1 && *percent <= 100)
+            config.deadlinePercent = *percent;
     }
 }
 
@@ -92,10 +100,24 @@ std::string readConfigFile()
     } else {
         return {};
     }
-    std::ifstream in(path, std::ios::binary);
-    std::string text(static_cast<size_t>(kMaxConfigBytes), '\0');
-    in.read(text.data(), kMaxConfigBytes);
-    text.resize(static_cast<size_t>(in.gcount()));
+    // The file names the hosts the user's traces go to: one that someone
+    // else could have written is not trusted.
+    FileHandle in(open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    struct stat info {};
+    if (!in.isOpen() || fstat(in.get(), &info) != 0 || !S_ISREG(info.st_mode)
+        || (info.st_uid != geteuid() && info.st_uid != 0) || (info.st_mode & 022) != 0)
+        return {};
+    std::string text(kMaxConfigBytes, '\0');
+    size_t done = 0;
+    while (done < text.size()) {
+        ssize_t got = read(in.get(), text.data() + done, text.size() - done);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            break;
+        done += static_cast<size_t>(got);
+    }
+    text.resize(done);
     return text;
 }
 
@@ -163,6 +185,8 @@ LibraryConfig loadLibraryConfig()
         config.archivePassword = password;
     if (const char* percent = std::getenv("LUMIPROC_PAUSE_PERCENT"))
         applyLine(config, "pause_percent", trimmed(percent));
+    if (const char* percent = std::getenv("LUMIPROC_DEADLINE_PERCENT"))
+        applyLine(config, "deadline_percent", trimmed(percent));
     return config;
 }
 

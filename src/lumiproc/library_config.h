@@ -11,8 +11,9 @@
 //   account_number.<account code>           = number sent with plain uploads
 //   account_number_encrypted.<account code> = number sent with encrypted uploads
 //   pause_percent         = 0..100, shortens every pause (for tests only)
-// Environment: LUMIPROC_ARCHIVE_PASSWORD and LUMIPROC_PAUSE_PERCENT override
-// the file. A host may carry "http://" or "https://" in front; plain HTTP is
+//   deadline_percent      = 1..100, shortens every network deadline (for tests only)
+// Environment: LUMIPROC_ARCHIVE_PASSWORD, LUMIPROC_PAUSE_PERCENT and
+// LUMIPROC_DEADLINE_PERCENT override the file. A host may carry "http://" or "https://" in front; plain HTTP is
 // the default.
 
 #include <cstdint>
@@ -36,6 +37,7 @@ struct LibraryConfig {
     std::map<std::string, uint32_t> encryptedAccountNumbers;
     std::string archivePassword {kDefaultArchivePassword};
     int pausePercent = 100;
+    int deadlinePercent = 100;
 
     // The hosts for an account code, or those of "*", or none.
     std::optional<ServerHosts> serversFor(const std::string& accountCode) const;

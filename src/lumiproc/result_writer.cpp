@@ -25,6 +25,9 @@ struct ResultFields {
     int outputHighQuality = 0;
 };
 
+constexpr mode_t kNewLogMode = 0666; // less the umask
+constexpr int kLogFlags = O_WRONLY | O_APPEND | O_NOFOLLOW | O_CLOEXEC;
+
 // The header goes into a temporary file that is then linked into place, so
 // the log appears with its header already in it and a job appending at the
 // same moment can never come before the header. File systems without links
@@ -32,35 +35,45 @@ struct ResultFields {
 bool createLog(const JobContext& job)
 {
     if (job.block.noLogHeader == 1) {
-        FileHandle log(open(job.logPath.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644));
+        FileHandle log(open(job.logPath.c_str(), kLogFlags | O_CREAT, kNewLogMode));
         return log.isOpen();
     }
-    std::string temporary = job.logPath + ".XXXXXX";
-    FileHandle draft(mkostemp(temporary.data(), O_CLOEXEC));
+    std::string temporary;
+    FileHandle draft = createBeside(job.logPath, kNewLogMode, temporary);
     if (!draft.isOpen())
         return false;
     std::string_view header = kLogHeader;
-    bool written = fchmod(draft.get(), 0644) == 0 && writeAll(draft.get(), header.data(), header.size());
+    bool written = writeAll(draft.get(), header.data(), header.size());
     draft.reset();
     bool linked = written && link(temporary.c_str(), job.logPath.c_str()) == 0;
     int linkError = errno;
     unlink(temporary.c_str());
     if (linked || (written && linkError == EEXIST))
         return true;
-    FileHandle log(open(job.logPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_APPEND | O_CLOEXEC, 0644));
+    FileHandle log(open(job.logPath.c_str(), kLogFlags | O_CREAT | O_EXCL, kNewLogMode));
     if (!log.isOpen())
         return errno == EEXIST;
     return writeAll(log.get(), header.data(), header.size());
+}
+
+// The log may lie in a folder that others share. Only a plain file of the
+// user's is appended to: a link planted in its place, pointing at one of the
+// user's other files, is refused rather than followed.
+bool isOwnPlainFile(int fd)
+{
+    struct stat info {};
+    return fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == geteuid();
 }
 
 FileHandle openLog(JobContext& job)
 {
     FileHandle log;
     withFileRetries(job, job.logPath, job.logPath, [&] {
-        log = FileHandle(open(job.logPath.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC));
-        if (log.isOpen() || errno != ENOENT || !createLog(job))
-            return log.isOpen();
-        log = FileHandle(open(job.logPath.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC));
+        log = FileHandle(open(job.logPath.c_str(), kLogFlags));
+        if (!log.isOpen() && errno == ENOENT && createLog(job))
+            log = FileHandle(open(job.logPath.c_str(), kLogFlags));
+        if (log.isOpen() && !isOwnPlainFile(log.get()))
+            log.reset();
         return log.isOpen();
     });
     return log;
@@ -144,13 +157,21 @@ void writeResult(JobContext& job)
     writeAll(log.get(), line.data(), line.size());
 }
 
+int serviceReportedFailure(const JobContext& job)
+{
+    ResultFields fields;
+    if (!readServiceLog(job.stagingFolder + "/" + job.jobName + ".ab1.log", fields))
+        return 0;
+    return fields.code;
+}
+
 void runFailureCopy(JobContext& job)
 {
     if (job.outputTracePath == job.inputPath) {
         job.resultCode = kOutputIsInput;
         return;
     }
-    if (!copyFileWithRetries(job, job.inputPath, job.outputTracePath))
+    if (!copyFileWithRetries(job, job.inputPath, job.outputTracePath, job.outputMode))
         job.resultCode = kLocalFileFailed;
 }
 

@@ -20,6 +20,10 @@ const char* resultText(int code);
 // opened nothing is written and resultLine is left as it was.
 void writeResult(JobContext& job);
 
+// The code the service's per-trace log in the unpack folder reports, when it
+// parses and is not 0; else 0.
+int serviceReportedFailure(const JobContext& job);
+
 // After a failed job the unchanged input still goes to the output trace path,
 // unless that path is the input itself (code 42); a failed copy gives code 5.
 void runFailureCopy(JobContext& job);

@@ -130,12 +130,6 @@ bool loadKey(bool createWhenMissing, Key& key)
 
 } // namespace
 
-void wipeMemory(void* data, std::size_t size) noexcept
-{
-    if (data != nullptr && size > 0)
-        sodium_memzero(data, size);
-}
-
 std::optional<std::string> sealKeyPath()
 {
     auto home = userDataHome();

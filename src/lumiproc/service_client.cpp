@@ -1,15 +1,16 @@
 #include "service_client.h"
 
+#include "curl_setup.h"
 #include "file_ops.h"
 #include "job_context.h"
 #include "pauses.h"
-#include "seal.h"
+#include "secret_memory.h"
 #include "text_convert.h"
 
 #include <algorithm>
+#include <chrono>
 #include <curl/curl.h>
 #include <fcntl.h>
-#include <mutex>
 
 namespace lumiproc {
 namespace {
@@ -26,16 +27,25 @@ constexpr int kLongPauseBeforeSend = 24;
 constexpr long kLongPollPause = 10009;
 constexpr long kPollPause = 167;
 constexpr long kHttpOk = 200;
+// However the service answers, a job must end in bounded time: the sends of
+// the upload together get this long, and the polls' requests together get
+// this long on top of the poll loop's own pauses.
+constexpr long kUploadTimeLimit = 45000;
+constexpr long kPollRequestsTimeLimit = 45000;
+constexpr long kPollLoopPauses = kFirstPollPause + kPollSends * kPollPause + kLongPollPause;
+
+using Clock = std::chrono::steady_clock;
 // A result archive holds one trace and a few small texts; anything this large
 // is not one, and must not fill the disk.
 constexpr uint64_t kLargestDownload = uint64_t(256) << 20;
 
 // Retries step up to tries times, pausing pauseStep * k ms after the k-th
-// failure.
+// failure, and gives up once the deadline has passed.
 template <class Step>
-bool withRetries(const JobContext& job, int tries, long pauseStep, Step step)
+bool withRetries(const JobContext& job, int tries, long pauseStep, Step step,
+                 Clock::time_point deadline = Clock::time_point::max())
 {
-    for (int k = 1; k <= tries; ++k) {
+    for (int k = 1; k <= tries && Clock::now() < deadline; ++k) {
         if (step())
             return true;
         if (k < tries)
@@ -44,10 +54,14 @@ bool withRetries(const JobContext& job, int tries, long pauseStep, Step step)
     return false;
 }
 
-void initialiseCurlOnce()
+// Bounds the next request by what is left until deadline.
+bool limitRequest(CURL* handle, Clock::time_point deadline)
 {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    if (left <= 0)
+        return false;
+    return curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS, static_cast<long>(left)) == CURLE_OK
+        && curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(left)) == CURLE_OK;
 }
 
 struct UploadSource {
@@ -123,6 +137,7 @@ size_t writeDownload(char* data, size_t size, size_t count, void* user)
 
 std::string pathSegment(const std::string& text)
 {
+    setUpCurlOnce();
     char* escaped = curl_easy_escape(nullptr, text.c_str(), static_cast<int>(text.size()));
     std::string segment = escaped != nullptr ? escaped : "";
     curl_free(escaped);
@@ -136,14 +151,18 @@ struct ServiceClient::Session {
     curl_slist* headers = nullptr;
     std::string proxy;
     std::string proxyUser;
-    std::string proxyPassword;
+    tracora::SecretBytes proxyPassword; // UTF-8, zero-terminated
 
     ~Session()
     {
         if (handle != nullptr)
             curl_easy_cleanup(handle);
         curl_slist_free_all(headers);
-        tracora::wipeMemory(proxyPassword.data(), proxyPassword.size());
+    }
+
+    const char* password() const
+    {
+        return proxyPassword.empty() ? "" : reinterpret_cast<const char*>(proxyPassword.data());
     }
 
     // The options every request of the job shares: user agent, HTTP/1.1, a
@@ -162,15 +181,14 @@ struct ServiceClient::Session {
             && curl_easy_setopt(handle, CURLOPT_HTTPHEADER, headers) == CURLE_OK
             && curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L) == CURLE_OK
             && curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https") == CURLE_OK
-            && curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT, 60L) == CURLE_OK
             && curl_easy_setopt(handle, CURLOPT_LOW_SPEED_LIMIT, 1L) == CURLE_OK
             && curl_easy_setopt(handle, CURLOPT_LOW_SPEED_TIME, 30L) == CURLE_OK
             && curl_easy_setopt(handle, CURLOPT_PROXY, proxy.c_str()) == CURLE_OK
             && curl_easy_setopt(handle, CURLOPT_NOPROXY, "") == CURLE_OK;
-        if (ok && !proxy.empty() && !(proxyUser.empty() && proxyPassword.empty())) {
+        if (ok && !proxy.empty() && !(proxyUser.empty() && password()[0] == 0)) {
             ok = curl_easy_setopt(handle, CURLOPT_PROXYAUTH, static_cast<long>(CURLAUTH_BASIC)) == CURLE_OK
                 && curl_easy_setopt(handle, CURLOPT_PROXYUSERNAME, proxyUser.c_str()) == CURLE_OK
-                && curl_easy_setopt(handle, CURLOPT_PROXYPASSWORD, proxyPassword.c_str()) == CURLE_OK;
+                && curl_easy_setopt(handle, CURLOPT_PROXYPASSWORD, password()) == CURLE_OK;
         }
         return ok;
     }
@@ -178,11 +196,11 @@ struct ServiceClient::Session {
 
 ServiceClient::ServiceClient(JobContext& job) : m_job(job), m_session(std::make_unique<Session>())
 {
-    initialiseCurlOnce();
+    setUpCurlOnce();
     const LumicallJobBlock& block = job.block;
     m_session->proxy = proxyAddress(toUtf8(fieldText(block.proxyServer, LM_LONG_TEXT)), block.proxyPort);
     m_session->proxyUser = toUtf8(fieldText(block.proxyUser, LM_LONG_TEXT));
-    m_session->proxyPassword = toUtf8(fieldText(block.proxyPassword, LM_LONG_TEXT));
+    m_session->proxyPassword = secretFieldUtf8(block.proxyPassword, LM_LONG_TEXT);
     withRetries(job, kConnectTries, kConnectPauseStep, [this] {
         m_session->handle = curl_easy_init();
         return m_session->handle != nullptr;
@@ -215,12 +233,15 @@ ServiceOutcome ServiceClient::upload(const std::string& address, const std::vect
         return uploadNotSent;
     CURLcode result = CURLE_OK;
     bool answered = false;
+    const auto deadline = Clock::now() + deadlineLength(m_job, kUploadTimeLimit);
     bool sent = withRetries(m_job, kSendTries, kSendPauseStep, [&] {
         source.offset = 0;
+        if (!limitRequest(handle, deadline))
+            return false;
         result = curl_easy_perform(handle);
         answered = result == CURLE_OK;
         return answered || (source.offset == archive.size() && isAnswerMissing(result));
-    });
+    }, deadline);
     long status = 0;
     if (!sent || !answered || curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &status) != CURLE_OK || status == 0)
         return uploadNotSent;
@@ -236,10 +257,14 @@ ServiceOutcome ServiceClient::download(const std::string& address, const std::st
         && curl_easy_setopt(handle, CURLOPT_URL, address.c_str()) == CURLE_OK
         && curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, writeDownload) == CURLE_OK
         && curl_easy_setopt(handle, CURLOPT_WRITEDATA, &sink) == CURLE_OK;
+    const auto deadline =
+        Clock::now() + pauseLength(m_job, kPollLoopPauses) + deadlineLength(m_job, kPollRequestsTimeLimit);
     pauseMilliseconds(m_job, kFirstPollPause);
     for (int send = 1; opened && send <= kPollSends; ++send) {
         if (send == kLongPauseBeforeSend)
             pauseMilliseconds(m_job, kLongPollPause);
+        if (!limitRequest(handle, deadline))
+            break;
         CURLcode result = curl_easy_perform(handle);
         long status = 0;
         curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &status);

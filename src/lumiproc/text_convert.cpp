@@ -5,22 +5,24 @@ namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
 
-void appendUtf8(std::string& out, char32_t c)
+template <class Out>
+void appendUtf8(Out& out, char32_t c)
 {
+    using Unit = typename Out::value_type;
     if (c < 0x80) {
-        out += static_cast<char>(c);
+        out.push_back(static_cast<Unit>(c));
     } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
+        out.push_back(static_cast<Unit>(0xC0 | (c >> 6)));
+        out.push_back(static_cast<Unit>(0x80 | (c & 0x3F)));
     } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
+        out.push_back(static_cast<Unit>(0xE0 | (c >> 12)));
+        out.push_back(static_cast<Unit>(0x80 | ((c >> 6) & 0x3F)));
+        out.push_back(static_cast<Unit>(0x80 | (c & 0x3F)));
     } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
+        out.push_back(static_cast<Unit>(0xF0 | (c >> 18)));
+        out.push_back(static_cast<Unit>(0x80 | ((c >> 12) & 0x3F)));
+        out.push_back(static_cast<Unit>(0x80 | ((c >> 6) & 0x3F)));
+        out.push_back(static_cast<Unit>(0x80 | (c & 0x3F)));
     }
 }
 
@@ -60,12 +62,9 @@ char32_t decodeUtf8(std::string_view text, size_t& i)
     return c;
 }
 
-} // namespace
-
-std::string toUtf8(std::u16string_view text)
+template <class Out>
+void encodeUtf8(std::u16string_view text, Out& out)
 {
-    std::string out;
-    out.reserve(text.size());
     for (size_t i = 0; i < text.size(); ++i) {
         char32_t c = text[i];
         if (isHighSurrogate(c) && i + 1 < text.size() && isLowSurrogate(text[i + 1])) {
@@ -76,6 +75,23 @@ std::string toUtf8(std::u16string_view text)
         }
         appendUtf8(out, c);
     }
+}
+
+std::size_t fieldLength(const char16_t* field, std::size_t capacity)
+{
+    std::size_t length = 0;
+    while (length < capacity && field[length] != 0)
+        ++length;
+    return length;
+}
+
+} // namespace
+
+std::string toUtf8(std::u16string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    encodeUtf8(text, out);
     return out;
 }
 
@@ -90,10 +106,18 @@ std::u16string toUtf16(std::string_view text)
 
 std::u16string fieldText(const char16_t* field, std::size_t capacity)
 {
-    std::size_t length = 0;
-    while (length < capacity && field[length] != 0)
-        ++length;
-    return std::u16string(field, length);
+    return std::u16string(field, fieldLength(field, capacity));
+}
+
+tracora::SecretBytes secretFieldUtf8(const char16_t* field, std::size_t capacity)
+{
+    std::u16string_view text(field, fieldLength(field, capacity));
+    tracora::SecretBytes out;
+    // A UTF-16 unit never takes more than three bytes (a pair takes four).
+    out.reserve(3 * text.size() + 1);
+    encodeUtf8(text, out);
+    out.push_back(0);
+    return out;
 }
 
 } // namespace lumiproc

@@ -133,7 +133,7 @@ TEST(FileRetries, OneFailureForGoodMakesLaterStepsTryOnce)
     lumiproc::JobContext job;
     job.config.pausePercent = 10; // 31 ms * (1 + ... + 10) becomes 170 ms
     auto start = std::chrono::steady_clock::now();
-    EXPECT_FALSE(lumiproc::copyFileWithRetries(job, temp.path() + "/missing", temp.path() + "/copy"));
+    EXPECT_FALSE(lumiproc::copyFileWithRetries(job, temp.path() + "/missing", temp.path() + "/copy", 0644));
     auto firstTook = std::chrono::steady_clock::now() - start;
     EXPECT_GE(firstTook, std::chrono::milliseconds(165));
     EXPECT_FALSE(job.retryFiles);
@@ -144,7 +144,7 @@ TEST(FileRetries, OneFailureForGoodMakesLaterStepsTryOnce)
 
     writeFile(temp.path() + "/source", "trace");
     writeFile(temp.path() + "/copy", "older and longer");
-    EXPECT_TRUE(lumiproc::copyFileWithRetries(job, temp.path() + "/source", temp.path() + "/copy"));
+    EXPECT_TRUE(lumiproc::copyFileWithRetries(job, temp.path() + "/source", temp.path() + "/copy", 0644));
     EXPECT_EQ(readFile(temp.path() + "/copy"), "trace");
 }
 

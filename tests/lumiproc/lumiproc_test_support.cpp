@@ -3,9 +3,13 @@
 #include "lumiproc/seal.h"
 #include "lumiproc/text_convert.h"
 
+#include <algorithm>
 #include <arpa/inet.h>
+#include <atomic>
 #include <chrono>
 #include <csignal>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
@@ -252,6 +256,28 @@ LumicallJobBlock programDefaults()
     return b;
 }
 
+bool keptOutOfCoreDumps(const void* address)
+{
+    const auto at = reinterpret_cast<uintptr_t>(address);
+    std::ifstream smaps("/proc/self/smaps");
+    bool holds = false;
+    for (std::string line; std::getline(smaps, line);) {
+        unsigned long start = 0, end = 0;
+        // Only a mapping's first line starts with "start-end".
+        if (std::sscanf(line.c_str(), "%lx-%lx ", &start, &end) == 2) {
+            holds = start <= at && at < end;
+        } else if (holds && line.rfind("VmFlags:", 0) == 0) {
+            std::istringstream flags(line.substr(8));
+            for (std::string flag; flags >> flag;) {
+                if (flag == "dd")
+                    return true;
+            }
+            return false;
+        }
+    }
+    return false;
+}
+
 LumicallJobBlock JobTest::defaultBlock(const std::string& inputPath) const
 {
     LumicallJobBlock b = programDefaults();
@@ -290,6 +316,54 @@ std::string JobTest::sampleInput(const std::string& name)
     fs::copy_file(source, path, fs::copy_options::overwrite_existing);
     fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
     return path;
+}
+
+namespace {
+
+long residentKiB()
+{
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0, resident = 0;
+    statm >> pages >> resident;
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+} // namespace
+
+MeasuredRun JobTest::runMeasured(const LumicallJobBlock& block)
+{
+    MeasuredRun measured;
+    const long before = residentKiB();
+    std::atomic<bool> done {false};
+    std::atomic<long> peak {before};
+    // Sampled rather than taken from the high-water mark, which earlier tests
+    // of the same process may already have raised.
+    std::thread sampler([&] {
+        while (!done.load()) {
+            peak.store(std::max(peak.load(), residentKiB()));
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    });
+    auto start = std::chrono::steady_clock::now();
+    measured.line = run(block);
+    measured.took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+    done.store(true);
+    sampler.join();
+    measured.memoryGrowthKiB = peak.load() - before;
+    return measured;
+}
+
+std::string JobTest::spyOnArchiver()
+{
+    std::string tools = root() + "/tools";
+    std::string notes = root() + "/archiver-calls";
+    fs::create_directories(tools);
+    // Each call: a line "call:" with its arguments, then its environment.
+    writeFile(tools + "/7za", "#!/bin/sh\necho \"call: $@\" >> '" + notes + "'\nenv >> '" + notes
+                                  + "'\nexec /usr/bin/7za \"$@\"\n");
+    fs::permissions(tools + "/7za", fs::perms::owner_all);
+    m_env.push_back(std::make_unique<ScopedEnv>("PATH", tools + ":/usr/bin:/bin"));
+    return notes;
 }
 
 std::optional<std::string> JobTest::run(const LumicallJobBlock& block)

@@ -5,6 +5,7 @@
 
 #include "lumiproc/lumiproc.h"
 
+#include <chrono>
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
@@ -65,6 +66,9 @@ LumicallJobBlock programDefaults();
 void setField(LmChar* field, size_t capacity, const std::string& text);
 // A port on 127.0.0.1 where nothing listens.
 int unusedPort();
+// Whether the mapping that holds address carries the "dd" flag in
+// /proc/self/smaps: its pages are left out of core dumps.
+bool keptOutOfCoreDumps(const void* address);
 
 // Sets an environment variable for its lifetime and restores it after.
 class ScopedEnv {
@@ -77,6 +81,14 @@ public:
 private:
     std::string m_name;
     std::optional<std::string> m_old;
+};
+
+// A job's result line with what the job cost: wall time and how far the
+// process's resident memory rose above where it stood at the start.
+struct MeasuredRun {
+    std::optional<std::string> line;
+    std::chrono::milliseconds took {0};
+    long memoryGrowthKiB = 0;
 };
 
 inline constexpr const char* kAccountCode = "TRC01";
@@ -99,6 +111,11 @@ protected:
     // Seals the block, runs the job and returns the result line (UTF-8), or
     // none when the library returned null.
     std::optional<std::string> run(const LumicallJobBlock& block);
+    MeasuredRun runMeasured(const LumicallJobBlock& block);
+    // Puts a stand-in "7za" first on PATH that notes each call's arguments
+    // and environment, then runs the real one; returns the file of notes.
+    // Start the double before: it keeps using the real archiver.
+    std::string spyOnArchiver();
 
     std::string root() const { return m_temp->path(); }
     std::string inputFolder() const { return root() + "/in"; }

@@ -183,6 +183,8 @@ TEST_F(RemoteRunTest, FilesTheJobDidNotAskForStayOutOfTheOutputFolder)
     EXPECT_EQ(folderEntries(outputFolder()), (std::vector<std::string> {"lumicall.log", "other.ab1", "sample.ab1"}));
 }
 
+// A link in the trace's place is no trace: the job fails and delivers the
+// unchanged input, and nothing else of that result.
 TEST_F(RemoteRunTest, LinkInTheResultIsNotFollowed)
 {
     SAMPLE_OR_SKIP(input, "sample.ab1");
@@ -191,8 +193,9 @@ TEST_F(RemoteRunTest, LinkInTheResultIsNotFollowed)
     block.traceOutput = 2; // the SCF output keeps the result archive full size
     auto line = run(block);
     ASSERT_TRUE(line);
-    expectResultLine(*line, "0\tSuccess\t412\t587", outputFolder() + "/sample.ab1");
-    EXPECT_EQ(folderEntries(outputFolder()), (std::vector<std::string> {"lumicall.log", "sample.scf"}));
+    expectResultLine(*line, "47\tTrace download error\t0\t0", outputFolder() + "/sample.ab1");
+    EXPECT_EQ(folderEntries(outputFolder()), (std::vector<std::string> {"lumicall.log", "sample.ab1"}));
+    EXPECT_TRUE(readFile(outputFolder() + "/sample.ab1") == readFile(input));
 }
 
 TEST_F(RemoteRunTest, EncryptedUploadsKeepThePasswordOffTheCommandLine)

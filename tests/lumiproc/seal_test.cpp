@@ -41,6 +41,7 @@ TEST_F(SealTest, OpensWhatItSealedAndNothingElse)
     auto opened = tracora::openSealedBytes(sealed->data(), sealed->size());
     ASSERT_TRUE(opened);
     EXPECT_TRUE(std::equal(opened->begin(), opened->end(), plain.begin(), plain.end()));
+    EXPECT_TRUE(keptOutOfCoreDumps(opened->data())) << "opened bytes are secret";
 
     EXPECT_FALSE(tracora::openSealedBytes(nullptr, sealed->size()));
     EXPECT_FALSE(tracora::openSealedBytes(sealed->data(), 0));
