@@ -84,8 +84,10 @@ CMainFrame* CTracoraApp::OpenDocumentWindow(const QString& path, bool addToRecen
         if (addToRecent)
             addToRecentFiles(path);
     }
-    frame->initialUpdate();
+    // The view takes its size before its initial update: the whole-trace
+    // zoom and the vertical zoom are worked out for the samples it shows.
     showWindow(*frame, makeVisible);
+    frame->initialUpdate();
     if (options && !path.isEmpty())
         applyOptions(*frame, *options);
     return frame;

@@ -223,6 +223,9 @@ void CTraceView::resizeEvent(QResizeEvent* event)
     QAbstractScrollArea::resizeEvent(event);
     syncClientSize();
     updateScrollRange();
+    // A wider or narrower window shows other samples: the tallest of them
+    // fills the trace area again.
+    applyAutoYZoom();
 }
 
 void CTraceView::focusInEvent(QFocusEvent* event)

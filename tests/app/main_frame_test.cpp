@@ -188,3 +188,24 @@ TEST_F(MainFrameTest, GeneticCodeCommandRedrawsWithoutAnEditAndEnablingFollowsTh
     EXPECT_FALSE(frame->menu().actions.at(ID_FILE_SAVE_AS)->isEnabled());
 }
 } // namespace
+
+namespace {
+// The view fits its vertical zoom to the samples it shows once the window
+// has its size: a window that worked it out before it was laid out showed
+// the noise of a few samples blown up over the whole height.
+TEST_F(MainFrameTest, NewWindowFitsItsVerticalZoomToWhatItShows)
+{
+    settings::winsizeX = 1000;
+    settings::winsizeY = 700;
+    CMainFrame* frame = app->OpenDocumentWindow(copy(QStringLiteral("3730.ab1"), QStringLiteral("a.ab1")),
+                                                false, true, nullptr);
+    ASSERT_NE(frame, nullptr);
+    QApplication::processEvents();
+    CTraceView& view = *frame->view();
+    ASSERT_TRUE(view.state().autoYZoom);
+    EXPECT_EQ(view.state().clientWidth, view.viewport()->width());
+    const int32_t shown = view.state().yZoom;
+    view.applyAutoYZoom();
+    EXPECT_EQ(view.state().yZoom, shown);
+}
+} // namespace
