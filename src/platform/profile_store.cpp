@@ -1,11 +1,65 @@
 #include "profile_store.h"
 
+#include "safe_write.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QTemporaryDir>
+#include <algorithm>
 #include <limits>
+
+#include <sys/stat.h>
+
+namespace {
+std::optional<QByteArray> fileBytes(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return std::nullopt;
+    return bytes;
+}
+
+// QSettings reports no failure when the end of its file could not be
+// written, so what it wrote is read back (under a name of its own, which
+// QSettings has not seen) and must hold exactly the values in memory.
+bool readsBackAs(const QString& checkPath, const QByteArray& bytes, const QSettings& held)
+{
+    {
+        QFile check(checkPath);
+        if (!check.open(QIODevice::WriteOnly) || check.write(bytes) != bytes.size() || !check.flush())
+            return false;
+    }
+    bool same = true;
+    {
+        const QSettings check(checkPath, QSettings::IniFormat);
+        QStringList keys = held.allKeys();
+        QStringList found = check.allKeys();
+        keys.sort();
+        found.sort();
+        same = keys == found && std::all_of(keys.cbegin(), keys.cend(), [&](const QString& key) {
+                   return check.value(key) == held.value(key);
+               });
+    }
+    QFile::remove(checkPath);
+    return same;
+}
+
+// Private: a file that may hold a password.
+constexpr unsigned kProfileMode = 0600;
+
+bool isPrivateFile(const QString& path)
+{
+    struct stat info {};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 && S_ISREG(info.st_mode) &&
+           (info.st_mode & 07777) == kProfileMode;
+}
+} // namespace
 
 QString CProfileStore::defaultPath()
 {
@@ -13,9 +67,18 @@ QString CProfileStore::defaultPath()
     return config + QStringLiteral("/Ornivale/Tracora.conf");
 }
 
-CProfileStore::CProfileStore(const QString& path)
-    : m_path(path), m_settings(std::make_unique<QSettings>(path, QSettings::IniFormat))
+// QSettings writes its file itself, with no say in how; so it gets a copy
+// in a private folder of its own, and flush() puts the result in place.
+CProfileStore::CProfileStore(const QString& path) : m_path(path), m_scratch(std::make_unique<QTemporaryDir>())
 {
+    m_copy = m_scratch->filePath(QStringLiteral("Tracora.conf"));
+    m_installed = fileBytes(path).value_or(QByteArray());
+    if (m_scratch->isValid() && QFileInfo::exists(path)) {
+        QFile copy(m_copy);
+        if (copy.open(QIODevice::WriteOnly))
+            copy.write(m_installed);
+    }
+    m_settings = std::make_unique<QSettings>(m_copy, QSettings::IniFormat);
 }
 
 CProfileStore::~CProfileStore()
@@ -110,15 +173,39 @@ void CProfileStore::WriteProfileBinary(const QString& section, const QString& en
     write(section, entry, value);
 }
 
+void CProfileStore::remove(const QString& section, const QString& entry)
+{
+    m_settings->remove(keyOf(section, entry));
+}
+
 bool CProfileStore::flush()
 {
+    m_error.reset();
     m_settings->sync();
+    if (!QFileInfo::exists(m_copy) && m_settings->status() != QSettings::AccessError)
+        return true; // nothing stored yet, and nothing to store
     // A format error is left over from reading a damaged file, which the
-    // write has just replaced; only an access error means nothing was written.
-    const bool written = m_settings->status() != QSettings::AccessError;
-    if (QFileInfo::exists(m_path))
-        QFile::setPermissions(m_path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    return written;
+    // write replaces; only an access error means nothing was written.
+    const std::optional<QByteArray> bytes = fileBytes(m_copy);
+    if (m_settings->status() == QSettings::AccessError || !bytes ||
+        !readsBackAs(m_scratch->filePath(QStringLiteral("check.conf")), *bytes, *m_settings)) {
+        m_error = CFileException(CFileException::diskFull, m_path,
+                                 QStringLiteral("the settings could not be written in full"));
+        return false;
+    }
+    if (*bytes == m_installed && isPrivateFile(m_path))
+        return true;
+    ReplaceOptions options;
+    options.mode = kProfileMode;
+    try {
+        makeFolders(QFileInfo(m_path).absolutePath());
+        replaceFile(m_path, *bytes, options);
+    } catch (const CFileException& error) {
+        m_error = error;
+        return false;
+    }
+    m_installed = *bytes;
+    return true;
 }
 
 int32_t leadingDecimal(const QString& text)
