@@ -71,7 +71,7 @@ QString CProfileStore::defaultPath()
 // in a private folder of its own, and flush() puts the result in place.
 CProfileStore::CProfileStore(const QString& path) : m_path(path), m_scratch(std::make_unique<QTemporaryDir>())
 {
-    m_copy = m_scratch->filePath(QStringLiteral("Tracora.conf"));
+    m_copy = scratchFile(QStringLiteral("Tracora"));
     m_installed = fileBytes(path).value_or(QByteArray());
     if (m_scratch->isValid() && QFileInfo::exists(path)) {
         QFile copy(m_copy);
@@ -188,9 +188,10 @@ bool CProfileStore::flush()
     // write replaces; only an access error means nothing was written.
     const std::optional<QByteArray> bytes = fileBytes(m_copy);
     if (m_settings->status() == QSettings::AccessError || !bytes ||
-        !readsBackAs(m_scratch->filePath(QStringLiteral("check.conf")), *bytes, *m_settings)) {
+        !readsBackAs(scratchFile(QStringLiteral("check")), *bytes, *m_settings)) {
         m_error = CFileException(CFileException::diskFull, m_path,
                                  QStringLiteral("the settings could not be written in full"));
+        startOver();
         return false;
     }
     if (*bytes == m_installed && isPrivateFile(m_path))
@@ -206,6 +207,28 @@ bool CProfileStore::flush()
     }
     m_installed = *bytes;
     return true;
+}
+
+QString CProfileStore::scratchFile(const QString& stem)
+{
+    // QSettings remembers files by name; each gets a name it has not seen.
+    return m_scratch->filePath(QStringLiteral("%1-%2.conf").arg(stem).arg(++m_scratchFiles));
+}
+
+// QSettings takes what it wrote for written: a new copy, with every value
+// waiting to be written, lets the next flush try again in full.
+void CProfileStore::startOver()
+{
+    const QStringList keys = m_settings->allKeys();
+    QVariantList values;
+    for (const QString& key : keys)
+        values << m_settings->value(key);
+    m_settings.reset();
+    QFile::remove(m_copy);
+    m_copy = scratchFile(QStringLiteral("Tracora"));
+    m_settings = std::make_unique<QSettings>(m_copy, QSettings::IniFormat);
+    for (qsizetype i = 0; i < keys.size(); ++i)
+        m_settings->setValue(keys[i], values[i]);
 }
 
 int32_t leadingDecimal(const QString& text)

@@ -77,10 +77,13 @@ public:
 private:
     std::optional<QVariant> raw(const QString& section, const QString& entry) const;
     void write(const QString& section, const QString& entry, const QVariant& value);
+    QString scratchFile(const QString& stem);
+    void startOver();
 
     QString m_path;
     std::unique_ptr<QTemporaryDir> m_scratch; // holds the working copy
     QString m_copy;                           // the working copy QSettings reads and writes
+    int m_scratchFiles = 0;
     QByteArray m_installed;                   // the file's bytes as last read or written
     std::optional<CFileException> m_error;
     std::unique_ptr<QSettings> m_settings;

@@ -201,6 +201,13 @@ QString CFileReplacement::commit()
     const mode_t mode = m_options.mode ? mode_t(*m_options.mode) : replacing ? old.st_mode & 07777 : usualNewFileMode();
     ::fchmod(fd, mode);
     const QString temporary = nameTemporary();
+    // The name is the only thing still taken on trust; it must still be
+    // this file (in a folder others may write to, a name can be swapped).
+    struct stat mine {};
+    struct stat named {};
+    if (::fstat(fd, &mine) != 0 || ::lstat(m_temporary.constData(), &named) != 0 || mine.st_dev != named.st_dev ||
+        mine.st_ino != named.st_ino)
+        CFileException::raise(EEXIST, m_target);
     m_file.Close();
     if (::rename(m_temporary.constData(), m_real.constData()) != 0) {
         const int error = errno;
