@@ -9,13 +9,6 @@
 #include <sys/stat.h>
 
 namespace {
-ReplaceOptions batchOutputOptions()
-{
-    ReplaceOptions options;
-    options.syncToDisk = false;
-    return options;
-}
-
 std::optional<std::pair<uint64_t, uint64_t>> fileIdentity(const QString& path)
 {
     struct stat info {};
@@ -27,12 +20,12 @@ std::optional<std::pair<uint64_t, uint64_t>> fileIdentity(const QString& path)
 
 void writeBatchOutput(const QString& target, const QByteArray& bytes)
 {
-    replaceFile(target, bytes, batchOutputOptions());
+    replaceFile(target, bytes, withoutDiskSync());
 }
 
 void writeBatchOutput(const QString& target, const std::function<void(CFile&)>& write)
 {
-    replaceFile(target, write, batchOutputOptions());
+    replaceFile(target, write, withoutDiskSync());
 }
 
 CBatchInputs::CBatchInputs(const QStringList& files)

@@ -31,7 +31,7 @@ CAbiWrite::CAbiWrite(CFile& file, int32_t reserve) : m_file(file)
 }
 
 CAbiWrite::CAbiWrite(const QString& path, int32_t reserve)
-    : m_replacement(std::make_unique<CFileReplacement>(path)), m_file(m_replacement->file())
+    : m_replacement(std::make_unique<CFileReplacement>(path, withoutDiskSync())), m_file(m_replacement->file())
 {
     start(reserve);
 }

@@ -27,7 +27,8 @@ public:
     // and empty; `reserve` is the number of entries expected.
     CAbiWrite(CFile& file, int32_t reserve);
     // Writes a new file that takes the place of any file at path when
-    // finish() completes it; unfinished, it is deleted.
+    // finish() completes it (not forced to the disk); unfinished, it is
+    // deleted.
     CAbiWrite(const QString& path, int32_t reserve);
     ~CAbiWrite();
     CAbiWrite(const CAbiWrite&) = delete;

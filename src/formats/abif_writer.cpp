@@ -274,5 +274,5 @@ void writeAbif(CFile& file, const TraceRecord& record)
 
 void writeAbif(const QString& path, const TraceRecord& record)
 {
-    replaceFile(path, [&record](CFile& file) { writeAbif(file, record); });
+    replaceFile(path, [&record](CFile& file) { writeAbif(file, record); }, withoutDiskSync());
 }

@@ -13,5 +13,6 @@ struct TraceRecord;
 // cannot hold is refused before anything is written.
 void writeAbif(CFile& file, const TraceRecord& record);
 // The same as a new file that replaces any file at path only once it is
-// complete: a failure leaves the old file as it was.
+// complete: a failure leaves the old file as it was. The data is not forced
+// to the disk (a save that needs that writes through its own replacement).
 void writeAbif(const QString& path, const TraceRecord& record);

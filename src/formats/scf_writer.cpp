@@ -2,12 +2,13 @@
 
 #include "byte_order.h"
 #include "letters.h"
-#include "platform/file.h"
-#include "platform/safe_write.h"
 #include "run_date_time.h"
 #include "scf_comment_writer.h"
 #include "scf_header.h"
 #include "trace_record.h"
+
+#include "platform/file.h"
+#include "platform/safe_write.h"
 
 #include <algorithm>
 #include <cstring>
@@ -124,5 +125,5 @@ void writeScf(CFile& file, const TraceRecord& record, const QString& documentPat
 
 void writeScf(const QString& path, const TraceRecord& record, const QString& documentPath)
 {
-    replaceFile(path, [&](CFile& file) { writeScf(file, record, documentPath); });
+    replaceFile(path, [&](CFile& file) { writeScf(file, record, documentPath); }, withoutDiskSync());
 }

@@ -14,7 +14,8 @@ struct TraceRecord;
 // the file cannot be written.
 void writeScf(CFile& file, const TraceRecord& record, const QString& documentPath);
 // The same as a new file that replaces any file at path only once it is
-// complete: a failure leaves the old file as it was.
+// complete: a failure leaves the old file as it was. The data is not forced
+// to the disk (a save that needs that writes through its own replacement).
 void writeScf(const QString& path, const TraceRecord& record, const QString& documentPath);
 
 // The bytes of that file, dated today; empty when the record is too large

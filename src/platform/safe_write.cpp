@@ -4,8 +4,8 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 
-#include <cerrno>
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -75,32 +75,26 @@ void syncFolder(const QByteArray& folder)
     }
 }
 
-bool protectingError(int error)
-{
-    return error == EACCES || error == EPERM || error == EROFS || error == ETXTBSY;
-}
-
-void refuseProtected(const QString& target, const QByteArray& real)
+// The error a write to this existing plain file would meet, or 0: no write
+// permission for its owner (whoever runs the program, as a read-only
+// attribute would be), or one the system refuses.
+int protectionError(const QByteArray& name)
 {
     struct stat info {};
-    if (::stat(real.constData(), &info) != 0 || !S_ISREG(info.st_mode))
-        return;
+    if (::stat(name.constData(), &info) != 0 || !S_ISREG(info.st_mode))
+        return 0;
     if (!(info.st_mode & S_IWUSR))
-        CFileException::raise(EACCES, target);
-    if (::faccessat(AT_FDCWD, real.constData(), W_OK, AT_EACCESS) != 0 && protectingError(errno))
-        CFileException::raise(errno, target);
+        return EACCES;
+    if (::faccessat(AT_FDCWD, name.constData(), W_OK, AT_EACCESS) == 0)
+        return 0;
+    const int error = errno;
+    return error == EACCES || error == EPERM || error == EROFS || error == ETXTBSY ? error : 0;
 }
 } // namespace
 
 bool isWriteProtected(const QString& path)
 {
-    const QByteArray name = QFile::encodeName(path);
-    struct stat info {};
-    if (::stat(name.constData(), &info) != 0 || !S_ISREG(info.st_mode))
-        return false;
-    if (!(info.st_mode & S_IWUSR))
-        return true;
-    return ::faccessat(AT_FDCWD, name.constData(), W_OK, AT_EACCESS) != 0 && protectingError(errno);
+    return protectionError(QFile::encodeName(path)) != 0;
 }
 
 bool makeFolders(const QString& path)
@@ -118,7 +112,9 @@ bool makeFolders(const QString& path)
 CFileReplacement::CFileReplacement(const QString& target, ReplaceOptions options)
     : m_target(target), m_options(options), m_real(fileBehindLinks(target)), m_folder(folderOf(m_real))
 {
-    refuseProtected(target, m_real);
+    // Renaming over a protected file would get round its protection.
+    if (const int error = protectionError(m_real))
+        CFileException::raise(error, target);
     struct stat info {};
     if (::stat(m_real.constData(), &info) == 0 && !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode)) {
         // Renaming over a device or a pipe would replace it, not write to it.
@@ -244,8 +240,8 @@ void replaceFile(const QString& target, const QByteArray& bytes, ReplaceOptions 
 bool appendToFile(const QString& target, const std::function<void(CFile&)>& write)
 {
     const QByteArray name = QFile::encodeName(target);
-    if (isWriteProtected(target))
-        CFileException::raise(EACCES, target);
+    if (const int error = protectionError(name))
+        CFileException::raise(error, target);
     const int fd = ::open(name.constData(), O_RDWR | O_CLOEXEC);
     if (fd < 0 && errno == ENOENT)
         return false;

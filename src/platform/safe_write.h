@@ -41,6 +41,15 @@ struct ReplaceOptions {
     bool keepIfNotReplaced = false;
 };
 
+// For files written many at a time (batches, tests): as safe against a
+// failed write, but the data reaches the disk when the system sees fit.
+inline ReplaceOptions withoutDiskSync()
+{
+    ReplaceOptions options;
+    options.syncToDisk = false;
+    return options;
+}
+
 // A file being written to replace (or create) target.
 class CFileReplacement {
 public:
