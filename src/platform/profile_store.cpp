@@ -25,18 +25,36 @@ std::optional<QByteArray> fileBytes(const QString& path)
     return bytes;
 }
 
+bool writeWhole(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush();
+}
+
+// Where QSettings reads nothing and cannot write: for a store without a
+// working copy, which must never replace the file.
+QString unusableFile()
+{
+    return QStringLiteral("/dev/null/Tracora.conf");
+}
+
+// A private folder for the working copy: in the temporary folder, else
+// beside the file itself.
+std::unique_ptr<QTemporaryDir> scratchFolder(const QString& path)
+{
+    auto scratch = std::make_unique<QTemporaryDir>();
+    if (scratch->isValid())
+        return scratch;
+    return std::make_unique<QTemporaryDir>(QFileInfo(path).absolutePath() + QStringLiteral("/.Tracora-XXXXXX"));
+}
+
 // QSettings reports no failure when the end of its file could not be
 // written, so what it wrote is read back (under a name of its own, which
 // QSettings has not seen) and must hold exactly the values in memory.
 bool readsBackAs(const QString& checkPath, const QByteArray& bytes, const QSettings& held)
 {
-    {
-        QFile check(checkPath);
-        if (!check.open(QIODevice::WriteOnly) || check.write(bytes) != bytes.size() || !check.flush())
-            return false;
-    }
-    bool same = true;
-    {
+    bool same = writeWhole(checkPath, bytes);
+    if (same) {
         const QSettings check(checkPath, QSettings::IniFormat);
         QStringList keys = held.allKeys();
         QStringList found = check.allKeys();
@@ -69,15 +87,15 @@ QString CProfileStore::defaultPath()
 
 // QSettings writes its file itself, with no say in how; so it gets a copy
 // in a private folder of its own, and flush() puts the result in place.
-CProfileStore::CProfileStore(const QString& path) : m_path(path), m_scratch(std::make_unique<QTemporaryDir>())
+CProfileStore::CProfileStore(const QString& path) : m_path(path), m_scratch(scratchFolder(path))
 {
     m_copy = scratchFile(QStringLiteral("Tracora"));
     m_installed = fileBytes(path).value_or(QByteArray());
-    if (m_scratch->isValid() && QFileInfo::exists(path)) {
-        QFile copy(m_copy);
-        if (copy.open(QIODevice::WriteOnly))
-            copy.write(m_installed);
-    }
+    // Without a whole copy the values read are not all there are: such a
+    // store must never replace the file.
+    m_unusable = m_copy == unusableFile() || (QFileInfo::exists(path) && !writeWhole(m_copy, m_installed));
+    if (m_unusable)
+        m_copy = unusableFile();
     m_settings = std::make_unique<QSettings>(m_copy, QSettings::IniFormat);
 }
 
@@ -182,6 +200,10 @@ bool CProfileStore::flush()
 {
     m_error.reset();
     m_settings->sync();
+    if (m_unusable) {
+        m_error = CFileException(CFileException::generic, m_path, QStringLiteral("no private working copy could be made"));
+        return false;
+    }
     if (!QFileInfo::exists(m_copy) && m_settings->status() != QSettings::AccessError)
         return true; // nothing stored yet, and nothing to store
     // A format error is left over from reading a damaged file, which the
@@ -212,6 +234,8 @@ bool CProfileStore::flush()
 QString CProfileStore::scratchFile(const QString& stem)
 {
     // QSettings remembers files by name; each gets a name it has not seen.
+    if (!m_scratch->isValid())
+        return unusableFile();
     return m_scratch->filePath(QStringLiteral("%1-%2.conf").arg(stem).arg(++m_scratchFiles));
 }
 

@@ -84,6 +84,7 @@ private:
     std::unique_ptr<QTemporaryDir> m_scratch; // holds the working copy
     QString m_copy;                           // the working copy QSettings reads and writes
     int m_scratchFiles = 0;
+    bool m_unusable = false;                  // no working copy: nothing may be written
     QByteArray m_installed;                   // the file's bytes as last read or written
     std::optional<CFileException> m_error;
     std::unique_ptr<QSettings> m_settings;
