@@ -1,8 +1,8 @@
 #include "batch_output.h"
 
+#include "platform/file_name.h"
 #include "platform/safe_write.h"
 
-#include <QFile>
 #include <algorithm>
 #include <optional>
 
@@ -12,7 +12,7 @@ namespace {
 std::optional<std::pair<uint64_t, uint64_t>> fileIdentity(const QString& path)
 {
     struct stat info {};
-    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+    if (::stat(encodeFileName(path).constData(), &info) != 0)
         return std::nullopt;
     return std::pair<uint64_t, uint64_t>(uint64_t(info.st_dev), uint64_t(info.st_ino));
 }

@@ -1,5 +1,6 @@
 #include "profile_store.h"
 
+#include "file_name.h"
 #include "safe_write.h"
 
 #include <QDir>
@@ -74,7 +75,7 @@ constexpr unsigned kProfileMode = 0600;
 bool isPrivateFile(const QString& path)
 {
     struct stat info {};
-    return ::stat(QFile::encodeName(path).constData(), &info) == 0 && S_ISREG(info.st_mode) &&
+    return ::stat(encodeFileName(path).constData(), &info) == 0 && S_ISREG(info.st_mode) &&
            (info.st_mode & 07777) == kProfileMode;
 }
 } // namespace

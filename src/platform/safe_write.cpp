@@ -1,5 +1,7 @@
 #include "safe_write.h"
 
+#include "file_name.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -25,7 +27,7 @@ QByteArray folderOf(const QByteArray& file)
 // a dangling link gives the path it points to, where the file is then made.
 QByteArray fileBehindLinks(const QString& target)
 {
-    QByteArray path = QFile::encodeName(QFileInfo(target).absoluteFilePath());
+    QByteArray path = encodeFileName(QFileInfo(target).absoluteFilePath());
     for (int hop = 0; hop < kMaxLinks; ++hop) {
         struct stat info {};
         if (::lstat(path.constData(), &info) != 0 || !S_ISLNK(info.st_mode))
@@ -94,7 +96,7 @@ int protectionError(const QByteArray& name)
 
 bool isWriteProtected(const QString& path)
 {
-    return protectionError(QFile::encodeName(path)) != 0;
+    return protectionError(encodeFileName(path)) != 0;
 }
 
 bool makeFolders(const QString& path)
@@ -106,7 +108,7 @@ bool makeFolders(const QString& path)
     const QString parent = QFileInfo(absolute).path();
     if (parent != absolute && !makeFolders(parent))
         return false;
-    return ::mkdir(QFile::encodeName(absolute).constData(), 0700) == 0 || QFileInfo(absolute).isDir();
+    return ::mkdir(encodeFileName(absolute).constData(), 0700) == 0 || QFileInfo(absolute).isDir();
 }
 
 CFileReplacement::CFileReplacement(const QString& target, ReplaceOptions options)
@@ -161,7 +163,7 @@ void CFileReplacement::discard()
 QString CFileReplacement::nameTemporary()
 {
     if (!m_temporary.isEmpty())
-        return QFile::decodeName(m_temporary);
+        return decodeFileName(m_temporary);
     const QByteArray self = "/proc/self/fd/" + QByteArray::number(m_file.handle());
     for (int attempt = 0; attempt < 100; ++attempt) {
         const QByteArray name = temporaryName(m_folder);
@@ -170,7 +172,7 @@ QString CFileReplacement::nameTemporary()
             result = ::linkat(m_file.handle(), "", AT_FDCWD, name.constData(), AT_EMPTY_PATH);
         if (result == 0) {
             m_temporary = name;
-            return QFile::decodeName(name);
+            return decodeFileName(name);
         }
         if (errno != EEXIST)
             CFileException::raise(errno, m_target);
@@ -239,7 +241,7 @@ void replaceFile(const QString& target, const QByteArray& bytes, ReplaceOptions 
 
 bool appendToFile(const QString& target, const std::function<void(CFile&)>& write)
 {
-    const QByteArray name = QFile::encodeName(target);
+    const QByteArray name = encodeFileName(target);
     if (const int error = protectionError(name))
         CFileException::raise(error, target);
     const int fd = ::open(name.constData(), O_RDWR | O_CLOEXEC);

@@ -1,5 +1,7 @@
 #include "platform/safe_write.h"
 
+#include "platform/file_name.h"
+
 #include "support/file_size_limit.h"
 
 #include <QDir>
@@ -74,6 +76,20 @@ TEST_F(SafeWrite, ReplacesTheWholeFileAndKeepsItsMode)
     EXPECT_EQ(bytesOf(target), "new");
     EXPECT_EQ(modeOf(target), 0640u);
     EXPECT_EQ(entries(), QStringList{"a.txt"});
+}
+
+TEST_F(SafeWrite, ANameThatIsNotUtf8IsWrittenUnderItsOwnBytes)
+{
+    const QByteArray folder = encodeFileName(dir.path());
+    const QByteArray name = folder + "/caf\xe9.txt";
+    const QString target = decodeFileName(name);
+    replaceFile(target, QByteArray("latin-1 name"));
+    struct stat info {};
+    ASSERT_EQ(::stat(name.constData(), &info), 0);
+    EXPECT_EQ(info.st_size, 12);
+    EXPECT_TRUE(appendToFile(target, [](CFile& f) { writeText(f, "!"); }));
+    ASSERT_EQ(::stat(name.constData(), &info), 0);
+    EXPECT_EQ(info.st_size, 13);
 }
 
 TEST_F(SafeWrite, AChainOfLinksIsFollowedToTheRealFile)
