@@ -7,9 +7,11 @@
 // beside the target, created for the owner only and held by its descriptor
 // from creation to the rename; once every write has succeeded (and, when
 // asked, the data is on the disk) it gets its final mode and owner through
-// that descriptor and takes the target's name in one rename. A new target
-// is made the same way, so a run that is killed half way leaves no file of
-// that name. Symbolic links are followed to the file at the end of the
+// that descriptor and takes the target's name in one rename. The file has
+// no name until then (O_TMPFILE; where the file system cannot do that, a
+// "gen*.tmp" name beside the target, checked to be still this file before
+// the rename). A new target is made the same way, so a run that is killed
+// half way leaves no file of that name. Symbolic links are followed to the file at the end of the
 // chain, which is the one replaced; the links stay. A replaced file's mode
 // and (where allowed) owner carry over; a new file gets the usual mode
 // (0666 less the umask) unless the caller names one. A target that is no
