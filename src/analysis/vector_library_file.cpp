@@ -3,11 +3,11 @@
 #include "utf16_lines.h"
 
 #include "platform/profile_store.h"
+#include "platform/safe_write.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 #include <array>
@@ -178,18 +178,13 @@ CVectorSeqs loadVectorLibrary(const QStringList& folders, const LegacyVectorValu
 
 bool saveVectorLibrary(const CVectorSeqs& library, const QString& folder)
 {
-    if (folder.isEmpty() || !QDir().mkpath(folder))
+    if (folder.isEmpty() || !makeFolders(folder))
         return false;
-    QSaveFile file(QDir(folder).filePath(QString::fromUtf16(kVectorLibraryFileName)));
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    const QByteArray bytes = vectorLibraryBytes(library.entries());
-    // QSaveFile drops the temporary file unless committed. The explicit
-    // flush matters: a write that fails only when the buffer is flushed at
-    // commit (a full disk) would otherwise still replace the library.
-    if (file.write(bytes) != bytes.size() || !file.flush()) {
-        file.cancelWriting();
+    try {
+        replaceFile(QDir(folder).filePath(QString::fromUtf16(kVectorLibraryFileName)),
+                    vectorLibraryBytes(library.entries()));
+    } catch (const CFileException&) {
         return false;
     }
-    return file.commit();
+    return true;
 }

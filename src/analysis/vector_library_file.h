@@ -53,6 +53,7 @@ std::vector<VectorEntry> importLegacyVectors(const LegacyVectorValue& value);
 // Reads "Tracora.vs" from the first folder where it can be opened; when
 // none can, imports the old values (legacy may be empty: nothing to import).
 CVectorSeqs loadVectorLibrary(const QStringList& folders, const LegacyVectorValue& legacy);
-// Writes "Tracora.vs" into folder (made when missing) through a temporary
-// file, so that a failed save leaves the previous library in place.
+// Writes "Tracora.vs" into folder (made for its owner when missing) through
+// a new file beside it, so that a failed save leaves the previous library in
+// place.
 bool saveVectorLibrary(const CVectorSeqs& library, const QString& folder);

@@ -2,11 +2,12 @@
 
 #include "mime_apps_list.h"
 
+#include "platform/safe_write.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 #include <algorithm>
@@ -105,8 +106,12 @@ bool writeIfDifferent(const QString& path, const QByteArray& bytes)
     current.close();
     if (bytes.isEmpty() || !QDir().mkpath(QFileInfo(path).absolutePath()))
         return false;
-    QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+    try {
+        replaceFile(path, bytes);
+    } catch (const CFileException&) {
+        return false;
+    }
+    return true;
 }
 
 // A desktop file's Exec argument. A path with a character the Exec line

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QStringList>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -141,6 +142,8 @@ std::unique_ptr<QCoreApplication> makeApplication(int& argc, char** argv, bool w
 
 int main(int argc, char* argv[])
 {
+    // Past a file size limit a write then fails with EFBIG and is reported like any other.
+    std::signal(SIGXFSZ, SIG_IGN);
     keepFreedMemoryForReuse();
     const QStringList args = commandWords(argc, argv);
     const QStringList options = optionWords(args);

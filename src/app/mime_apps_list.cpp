@@ -1,9 +1,10 @@
 #include "mime_apps_list.h"
 
+#include "platform/safe_write.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace {
 const QString defaultsSection = QStringLiteral("[Default Applications]");
@@ -113,10 +114,15 @@ bool MimeAppsList::write(const QString& path) const
 {
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
         return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
+    QByteArray bytes;
     for (const QString& line : m_lines)
-        file.write((line + QLatin1Char('\n')).toUtf8());
-    return file.commit();
+        bytes += (line + QLatin1Char('\n')).toUtf8();
+    // Other programs' associations live in this file too: a failed write
+    // must leave it whole.
+    try {
+        replaceFile(path, bytes);
+    } catch (const CFileException&) {
+        return false;
+    }
+    return true;
 }

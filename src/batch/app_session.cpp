@@ -8,7 +8,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSettings>
 #include <QTemporaryDir>
 
 namespace {
@@ -33,14 +32,6 @@ QString copyOfStore(const QString& profile, QTemporaryDir& folder)
     return copy;
 }
 
-bool forgetValues(const QString& path, const QStringList& names)
-{
-    QSettings file(path, QSettings::IniFormat);
-    for (const QString& name : names)
-        file.remove(settingsSection + QLatin1Char('/') + name);
-    file.sync();
-    return file.status() == QSettings::NoError;
-}
 } // namespace
 
 AppSession::AppSession(SessionKind kind, SettingsEnvironment environment) : m_kind(kind)
@@ -92,12 +83,9 @@ bool AppSession::end()
 // from the desktop, stay to be done by the next one.
 bool AppSession::keepWindowlessValues()
 {
-    bool written = true;
-    if (m_firstRun) {
+    if (m_firstRun)
         m_store->WriteProfileInt(settingsSection, QStringLiteral("Setup3"), settings::setup3);
-        written = m_store->flush();
-    }
-    if (!m_unsizedGeometry.isEmpty())
-        written = forgetValues(m_store->path(), m_unsizedGeometry) && written;
-    return written;
+    for (const QString& name : m_unsizedGeometry)
+        m_store->remove(settingsSection, name);
+    return m_store->flush();
 }

@@ -42,7 +42,7 @@ void writeConverted(const QString& output, const TraceRecord& record, Conversion
                     const QString& sourcePath)
 {
     if (target == ConversionTarget::abif) {
-        writeBatchOutput(output, [&](const QString& file) { writeAbif(file, record); });
+        writeBatchOutput(output, [&](CFile& file) { writeAbif(file, record); });
         return;
     }
     const QByteArray image = scfFileImage(record, sourcePath, RunDateTime::current());

@@ -8,6 +8,7 @@
 #include "export/sequence_export.h"
 #include "platform/exception.h"
 #include "platform/file.h"
+#include "platform/safe_write.h"
 #include "platform/settings.h"
 #include "platform/ui_services.h"
 
@@ -94,30 +95,38 @@ ExportedBases exportedBases(ExportedRead& read, const BatchTrimSettings& trims, 
     return {n - u, n - o};
 }
 
-CSequenceCollection::CSequenceCollection(const QString& path) : m_path(path), m_file(path)
+CSequenceCollection::CSequenceCollection(const QString& path)
+    : m_path(path), m_file(std::make_unique<CFileReplacement>(path))
 {
-    if (!m_file.open(QIODevice::WriteOnly))
-        throw CFileException(CFileException::accessDenied, path, m_file.errorString());
 }
+
+CSequenceCollection::~CSequenceCollection() = default;
 
 void CSequenceCollection::write(const QByteArray& bytes)
 {
-    if (m_file.write(bytes) != bytes.size())
-        throw CFileException(CFileException::diskFull, m_path, m_file.errorString());
+    if (m_failed)
+        return;
+    try {
+        m_file->file().Write(bytes.constData(), uint32_t(bytes.size()));
+    } catch (const CFileException&) {
+        m_failed = true;
+        throw;
+    }
 }
 
 void CSequenceCollection::commit()
 {
-    if (!m_file.commit())
-        throw CFileException(CFileException::generic, m_path, m_file.errorString());
+    m_file->commit();
 }
 
 CBatchSequenceExport::CBatchSequenceExport(const BatchExportSettings& settings, const CVectorSeqs& library,
-                                           COverwriteConfirmation& confirmation, CSequenceCollection* collection)
+                                           COverwriteConfirmation& confirmation, CSequenceCollection* collection,
+                                           const CBatchInputs* inputs)
     : m_settings(settings),
       m_library(library),
       m_confirmation(confirmation),
       m_collection(collection),
+      m_inputs(inputs),
       m_writer(settings.format, settings.layout)
 {
 }
@@ -131,6 +140,9 @@ QString CBatchSequenceExport::sequenceName(const ExportedRead& read, const QStri
 
 FileOutcome CBatchSequenceExport::exportFile(const QString& path)
 {
+    // The one file failed already (and said so): nothing more can reach it.
+    if (m_collection && m_collection->failed())
+        return FileOutcome::failed;
     ExportedRead read;
     try {
         read = readForSequenceExport(path);
@@ -150,6 +162,10 @@ FileOutcome CBatchSequenceExport::exportFile(const QString& path)
         output = batchOutputName(path, m_settings.extension);
         if (const auto refused = refusedOutcome(m_confirmation.confirm(output)))
             return *refused;
+        if (m_inputs && m_inputs->contains(output)) {
+            showError(outputIsInputMessage(output));
+            return FileOutcome::failed;
+        }
     }
 
     const ExportedBases bases = exportedBases(read, m_settings.trims, m_library);
@@ -212,7 +228,8 @@ void storeLayout(const ExportLayout& layout)
 BatchResult exportSequencesToOwnFiles(const QStringList& files, const BatchExportSettings& settings,
                                       COverwriteConfirmation& confirmation)
 {
-    CBatchSequenceExport exporter(settings, applicationVectorSeqs(), confirmation, nullptr);
+    const CBatchInputs inputs(files);
+    CBatchSequenceExport exporter(settings, applicationVectorSeqs(), confirmation, nullptr, &inputs);
     const BatchResult result = exportSequences(exporter, files);
     storeLayout(exporter.layout());
     return result;
@@ -222,17 +239,28 @@ BatchResult exportSequencesToOneFile(const QString& path, const QStringList& fil
                                      const BatchExportSettings& settings)
 {
     BatchResult result;
-    try {
-        CSequenceCollection collection(path);
-        COverwriteConfirmation unused(nullptr, OverwriteState::always);
-        CBatchSequenceExport exporter(settings, applicationVectorSeqs(), unused, &collection);
-        result = exportSequences(exporter, files);
-        storeLayout(exporter.layout());
-        collection.commit();
-    } catch (const CFileException& error) {
+    bool written = false;
+    if (CBatchInputs(files).contains(path)) {
+        showError(outputIsInputMessage(path));
+    } else {
+        try {
+            CSequenceCollection collection(path);
+            COverwriteConfirmation unused(nullptr, OverwriteState::always);
+            CBatchSequenceExport exporter(settings, applicationVectorSeqs(), unused, &collection);
+            result = exportSequences(exporter, files);
+            storeLayout(exporter.layout());
+            // A failed write has been shown; the old file stays.
+            if (!collection.failed()) {
+                collection.commit();
+                written = true;
+            }
+        } catch (const CFileException& error) {
+            showError(error.message());
+        }
+    }
+    if (!written) {
         // Nothing of this batch reached the file.
-        showError(error.message());
-        result.failed += result.count;
+        result.failed = std::max(result.failed + result.count, 1);
         result.count = 0;
     }
     return result;

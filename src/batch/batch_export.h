@@ -9,11 +9,12 @@
 
 #include "export/sequence_writer.h"
 
-#include <QSaveFile>
 #include <QStringList>
 #include <memory>
 #include <optional>
 
+class CBatchInputs;
+class CFileReplacement;
 class CVectorSeqs;
 
 struct BatchExportSettings {
@@ -40,15 +41,20 @@ struct ExportedBases {
 ExportedBases exportedBases(ExportedRead& read, const BatchTrimSettings& trims, const CVectorSeqs& library);
 
 // The one file that receives every sequence of a batch. It replaces the
-// file of that name only when the batch is complete; until then whatever
-// was there stays.
+// file of that name only when the batch is complete and every write
+// succeeded; until then, and after any failure, whatever was there stays.
 class CSequenceCollection {
 public:
     // Raises CFileException when the file cannot be made.
     explicit CSequenceCollection(const QString& path);
+    ~CSequenceCollection();
+    CSequenceCollection(const CSequenceCollection&) = delete;
+    CSequenceCollection& operator=(const CSequenceCollection&) = delete;
     const QString& path() const { return m_path; }
-    // Raises CFileException.
+    // Raises CFileException. After a failure nothing more is written.
     void write(const QByteArray& bytes);
+    // A write failed: the file will not take the old one's place.
+    bool failed() const { return m_failed; }
     // Puts the file in place; raises CFileException.
     void commit();
     // A sequence of this batch is in the file already.
@@ -56,14 +62,17 @@ public:
 
 private:
     QString m_path;
-    QSaveFile m_file;
+    std::unique_ptr<CFileReplacement> m_file;
+    bool m_failed = false;
 };
 
 class CBatchSequenceExport {
 public:
-    // collection: null to export each file to a file of its own.
+    // collection: null to export each file to a file of its own. inputs,
+    // when given: the files of the batch, which no output may replace.
     CBatchSequenceExport(const BatchExportSettings& settings, const CVectorSeqs& library,
-                         COverwriteConfirmation& confirmation, CSequenceCollection* collection);
+                         COverwriteConfirmation& confirmation, CSequenceCollection* collection,
+                         const CBatchInputs* inputs = nullptr);
 
     FileOutcome exportFile(const QString& path);
     // What the Formatted and FASTA writers made of the layout: the settings
@@ -78,6 +87,7 @@ private:
     const CVectorSeqs& m_library;
     COverwriteConfirmation& m_confirmation;
     CSequenceCollection* m_collection;
+    const CBatchInputs* m_inputs;
     CSequenceWriter m_writer;
 };
 
@@ -90,8 +100,8 @@ BatchResult exportSequences(CBatchSequenceExport& exporter, const QStringList& f
 BatchResult exportSequencesToOwnFiles(const QStringList& files, const BatchExportSettings& settings,
                                       COverwriteConfirmation& confirmation);
 // Every sequence into the one file at path (created, or replaced once all
-// are written). A file that cannot be made or completed is reported and
-// nothing counts.
+// are written). A file that cannot be made or completed, or that is one of
+// the files read, is reported; nothing counts and the batch has failed.
 BatchResult exportSequencesToOneFile(const QString& path, const QStringList& files,
                                      const BatchExportSettings& settings);
 

@@ -10,7 +10,8 @@
 
 #include <new>
 
-FileOutcome exportTraceDataFile(const QString& path, bool tabs, COverwriteConfirmation& confirmation)
+FileOutcome exportTraceDataFile(const QString& path, bool tabs, COverwriteConfirmation& confirmation,
+                                const CBatchInputs* inputs)
 {
     CTraces traces;
     try {
@@ -27,6 +28,10 @@ FileOutcome exportTraceDataFile(const QString& path, bool tabs, COverwriteConfir
     const QString output = batchOutputName(path, QStringLiteral(".txt"));
     if (const auto refused = refusedOutcome(confirmation.confirm(output)))
         return *refused;
+    if (inputs && inputs->contains(output)) {
+        uiServices().messageBox(outputIsInputMessage(output), MessageIcon::warning);
+        return FileOutcome::failed;
+    }
     try {
         writeBatchOutput(output, traceDataText(traces, tabs));
     } catch (const CFileException& error) {
@@ -38,9 +43,10 @@ FileOutcome exportTraceDataFile(const QString& path, bool tabs, COverwriteConfir
 
 BatchResult exportTraceDataFiles(const QStringList& files, bool tabs, COverwriteConfirmation& confirmation)
 {
+    const CBatchInputs inputs(files);
     BatchResult result;
     for (const QString& file : files)
-        if (!result.add(exportTraceDataFile(file, tabs, confirmation)))
+        if (!result.add(exportTraceDataFile(file, tabs, confirmation, &inputs)))
             break;
     return result;
 }

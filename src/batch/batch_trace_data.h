@@ -7,9 +7,13 @@
 
 #include <QStringList>
 
+class CBatchInputs;
+
 // One file: its processed channels only are read. A file without channels
-// or sample points is skipped; read and write errors are shown.
-FileOutcome exportTraceDataFile(const QString& path, bool tabs, COverwriteConfirmation& confirmation);
+// or sample points is skipped; read and write errors are shown. An output
+// that is one of the batch's inputs (when given) is refused.
+FileOutcome exportTraceDataFile(const QString& path, bool tabs, COverwriteConfirmation& confirmation,
+                                const CBatchInputs* inputs = nullptr);
 // The files in order until the user cancels.
 BatchResult exportTraceDataFiles(const QStringList& files, bool tabs, COverwriteConfirmation& confirmation);
 // The command once its dialog is confirmed: the batch, then

@@ -4,43 +4,17 @@
 
 #include "trace_file.h"
 
-#include "safe_write.h"
 #include "save_dialog.h"
 
 #include "formats/abif_writer.h"
 #include "formats/scf_writer.h"
 #include "platform/exception.h"
 #include "platform/file.h"
+#include "platform/safe_write.h"
 #include "platform/settings.h"
 #include "platform/ui_services.h"
 
-#include <QFile>
-#include <QFileInfo>
-
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
-
 namespace {
-// A target that exists and may not be written: a read-only file (no write
-// permission for its owner, whoever runs the program, as a read-only
-// attribute would be) or one the system refuses to open for writing.
-bool writingDenied(const QString& path)
-{
-    const QFileInfo info(path);
-    if (!info.isFile())
-        return false; // missing, or no plain file: nothing to protect, and opening a pipe could block
-    if (!(info.permissions() & QFileDevice::WriteOwner))
-        return true;
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC);
-    if (fd >= 0) {
-        ::close(fd);
-        return false;
-    }
-    return errno == EACCES || errno == EPERM || errno == EROFS;
-}
-
 void reportFileError(const CException& error)
 {
     uiServices().messageBox(error.message(), MessageIcon::warning);
@@ -51,20 +25,22 @@ QString CTraceFile::writeTrace(const QString& target, int32_t type, bool keepTem
 {
     const QString documentPath = GetPathName();
     const TraceRecord& record = m_record;
-    return writeThroughTemporary(
+    ReplaceOptions options;
+    options.keepIfNotReplaced = keepTemporaryOnFailedReplace;
+    return replaceFile(
         target,
-        [&](const QString& file) {
+        [&](CFile& file) {
             if (type == kSaveScf)
                 writeScf(file, record, documentPath);
             else
                 writeAbif(file, record);
         },
-        keepTemporaryOnFailedReplace ? FailedReplace::keepTemporary : FailedReplace::raise);
+        options);
 }
 
 bool CTraceFile::DoSave(const QString& path, bool replace)
 {
-    if (!path.isEmpty() && !writingDenied(path)) {
+    if (!path.isEmpty() && !isWriteProtected(path)) {
         // Should the finished file not take the target's place, the document
         // carries on under the temporary file's name: nothing written is lost.
         const QString written = writeTrace(path, m_record.saveType, true);
@@ -80,11 +56,9 @@ bool CTraceFile::DoSave(const QString& path, bool replace)
         return false;
     m_record.saveType = choice->type;
     settings::saveType = choice->type;
-    // Renaming over a file would get round its protection.
-    if (writingDenied(choice->path))
-        throw CFileException(CFileException::accessDenied, choice->path, QString::fromLocal8Bit(std::strerror(EACCES)));
-    // Also through a temporary file, so an existing file the user chose to
-    // overwrite survives a failed write.
+    // Also through a new file beside the target, so an existing file the
+    // user chose to overwrite survives a failed write (and keeps its
+    // protection: a write-protected one is refused).
     writeTrace(choice->path, choice->type, false);
     MarkSaved();
     if (replace)

@@ -1,13 +1,11 @@
 #include "sequence_export.h"
 
 #include "export_paths.h"
-#include "whole_file.h"
 
 #include "formats/trace_record.h"
 #include "platform/file.h"
+#include "platform/safe_write.h"
 #include "platform/ui_services.h"
-
-#include <QFile>
 
 namespace {
 const QByteArray rsfHeaderStart = "!!RICH_SEQUENCE";
@@ -27,29 +25,15 @@ struct ExportJob {
 // Returns false when there is no file to append to.
 bool appendToExistingFile(const QString& path, const ExportJob& job)
 {
-    CFile file;
-    CFileException error(CFileException::generic, path, {});
-    if (!file.Open(path, CFile::modeReadWrite | CFile::modeNoTruncate | CFile::typeBinary, &error)) {
-        if (error.cause() == CFileException::fileNotFound)
-            return false;
-        throw error;
-    }
-    const uint64_t oldLength = file.GetLength();
-    // A GCG RSF file carries its header once, at its start; a second one in
-    // the middle would make the file unreadable as RSF.
-    QByteArray start(rsfHeaderStart.size(), '\0');
-    start.truncate(file.Read(start.data(), uint32_t(start.size())));
-    file.Seek(0, CFile::end);
-    try {
+    return appendToFile(path, [&job](CFile& file) {
+        // A GCG RSF file carries its header once, at its start; a second one
+        // in the middle would make the file unreadable as RSF.
+        QByteArray start(rsfHeaderStart.size(), '\0');
+        file.SeekToBegin();
+        start.truncate(file.Read(start.data(), uint32_t(start.size())));
+        file.Seek(0, CFile::end);
         writeBytes(file, "\r\n" + job.text(start == rsfHeaderStart));
-        file.Flush();
-        file.Close();
-    } catch (const CFileException&) {
-        file.Close();
-        QFile::resize(path, qint64(oldLength));
-        throw;
-    }
-    return true;
+    });
 }
 } // namespace
 
@@ -77,7 +61,7 @@ SequenceExportResult exportSequence(const TraceRecord& record, const QString& ch
     const ExportJob job{writer, record, basesBetweenTrims(record)};
     try {
         if (!settings.append || !appendToExistingFile(result.path, job))
-            saveWholeFile(result.path, job.text(false));
+            replaceFile(result.path, job.text(false));
         result.written = true;
     } catch (const CFileException& e) {
         uiServices().messageBox(e.message(), MessageIcon::warning);

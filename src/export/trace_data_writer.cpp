@@ -1,10 +1,9 @@
 #include "trace_data_writer.h"
 
-#include "whole_file.h"
-
 #include "formats/trace_record.h"
 #include "formats/traces.h"
 #include "platform/file.h"
+#include "platform/safe_write.h"
 #include "platform/ui_services.h"
 
 #include <algorithm>
@@ -68,7 +67,7 @@ QByteArray traceDataText(const CTraces& traces, bool tabs)
 
 void saveTraceData(const QString& path, const CTraces& traces, bool tabs)
 {
-    saveWholeFile(path, traceDataText(traces, tabs));
+    replaceFile(path, traceDataText(traces, tabs));
 }
 
 bool writeTraceData(const QString& path, const CTraces& traces, bool tabs)

@@ -10,8 +10,8 @@ class CTraces;
 struct TraceRecord;
 
 QByteArray traceDataText(const CTraces& traces, bool tabs);
-// Replaces the file at path with the text, through a temporary file so that a
-// failure leaves the old file. Raises CFileException.
+// Replaces the file at path with the text, through a new file beside it so
+// that a failure leaves the old file. Raises CFileException.
 void saveTraceData(const QString& path, const CTraces& traces, bool tabs);
 // The same, showing a file error through the UI services; true on success.
 bool writeTraceData(const QString& path, const CTraces& traces, bool tabs);

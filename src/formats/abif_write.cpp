@@ -1,6 +1,7 @@
 #include "abif_write.h"
 
 #include "byte_order.h"
+#include "platform/safe_write.h"
 #include "scf_comments.h" // utf8Prefix
 
 #include <algorithm>
@@ -24,16 +25,27 @@ int32_t tagNumber(const uint8_t* entry)
 }
 } // namespace
 
-CAbiWrite::CAbiWrite(const QString& path, int32_t reserve) : COutputFile(path)
+CAbiWrite::CAbiWrite(CFile& file, int32_t reserve) : m_file(file)
+{
+    start(reserve);
+}
+
+CAbiWrite::CAbiWrite(const QString& path, int32_t reserve)
+    : m_replacement(std::make_unique<CFileReplacement>(path, withoutDiskSync())), m_file(m_replacement->file())
+{
+    start(reserve);
+}
+
+void CAbiWrite::start(int32_t reserve)
 {
     m_directory.reserve(size_t(std::max(reserve, 0)));
     const uint8_t placeholder[headerSize] = {};
-    Write(placeholder, headerSize);
+    m_file.Write(placeholder, headerSize);
     m_end = headerSize;
 }
 
-// The directory is freed and the file closed by the members and the base,
-// also when writing stopped half way.
+// The directory is freed and an unfinished file deleted by the members, also
+// when writing stopped half way.
 CAbiWrite::~CAbiWrite() = default;
 
 QString CAbiWrite::tooLargeText()
@@ -48,7 +60,7 @@ void CAbiWrite::failTooLarge() const
 
 void CAbiWrite::fail(const QString& text) const
 {
-    throw CFileException(CFileException::generic, GetFilePath(), text);
+    throw CFileException(CFileException::generic, m_file.GetFilePath(), text);
 }
 
 void CAbiWrite::checkCount(int32_t count) const
@@ -78,7 +90,7 @@ CAbiWrite::DirectoryEntry& CAbiWrite::newEntry(const char* tag, int32_t number, 
 
 void CAbiWrite::writeData(const void* data, uint64_t size)
 {
-    Write(data, uint32_t(size));
+    m_file.Write(data, uint32_t(size));
     m_end += size;
 }
 
@@ -186,8 +198,6 @@ void CAbiWrite::finish()
     const uint64_t directoryOffset = m_end;
     for (const DirectoryEntry& e : m_directory)
         writeData(e.data(), e.size());
-    // Raise a full disk here, before the header is placed.
-    Flush();
 
     uint8_t header[headerSize] = {};
     std::memcpy(header, "ABIF", 4);
@@ -199,8 +209,9 @@ void CAbiWrite::finish()
     writeBE32(header + 18, uint32_t(count));
     writeBE32(header + 22, uint32_t(count * CAbiRead::entrySize));
     writeBE32(header + 26, uint32_t(directoryOffset));
-    SeekToBegin();
-    Write(header, headerSize);
-    Flush();
+    m_file.SeekToBegin();
+    m_file.Write(header, headerSize);
     m_finished = true;
+    if (m_replacement)
+        m_replacement->commit();
 }

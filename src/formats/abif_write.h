@@ -1,17 +1,21 @@
 #pragma once
 // An ABIF file being written: a placeholder header, entry data appended in
 // the order entries are added, and finally the sorted directory and the real
-// header. Every failure raises CFileException with the path.
+// header. Every failure raises CFileException with the file's path.
 
 #include "abif_read.h"
-#include "output_file.h"
+
+#include "platform/file.h"
 
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
-class CAbiWrite : public COutputFile {
+class CFileReplacement;
+
+class CAbiWrite {
 public:
     static constexpr int32_t headerSize = 128;
     // Offsets and sizes are signed 32-bit fields in the format.
@@ -19,10 +23,16 @@ public:
     // The longest pString the format can hold.
     static constexpr int32_t maxPString = 255;
 
-    // Creates (or truncates) the file and writes the placeholder header;
-    // `reserve` is the number of entries expected.
+    // Writes the placeholder header into file, which is open for writing
+    // and empty; `reserve` is the number of entries expected.
+    CAbiWrite(CFile& file, int32_t reserve);
+    // Writes a new file that takes the place of any file at path when
+    // finish() completes it (not forced to the disk); unfinished, it is
+    // deleted.
     CAbiWrite(const QString& path, int32_t reserve);
-    ~CAbiWrite() override;
+    ~CAbiWrite();
+    CAbiWrite(const CAbiWrite&) = delete;
+    CAbiWrite& operator=(const CAbiWrite&) = delete;
 
     // Element type 4: the low 16 bits of each value.
     void addShorts(const char* tag, int32_t number, const int32_t* values, int32_t count);
@@ -62,6 +72,10 @@ private:
     [[noreturn]] void fail(const QString& text) const;
     [[noreturn]] void failTooLarge() const;
 
+    void start(int32_t reserve);
+
+    std::unique_ptr<CFileReplacement> m_replacement; // when writing by path
+    CFile& m_file;
     std::vector<DirectoryEntry> m_directory;
     uint64_t m_end = 0;
     bool m_finished = false;

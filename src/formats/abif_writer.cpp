@@ -5,6 +5,8 @@
 #include "scf_comments.h"
 #include "trace_record.h"
 
+#include "platform/safe_write.h"
+
 #include <algorithm>
 #include <cstring>
 #include <optional>
@@ -161,10 +163,10 @@ private:
     bool m_nameSeen = false;
 };
 
-void writeFromAbif(const QString& path, const TraceRecord& r)
+void writeFromAbif(CFile& file, const TraceRecord& r)
 {
     const CAbiRead& source = r.abif;
-    CAbiWrite w(path, source.entryCount + 7);
+    CAbiWrite w(file, source.entryCount + 7);
     addTrims(w, r);
     RegeneratedEntries regenerated(r);
     for (int32_t i = 0; i < source.entryCount; ++i) {
@@ -189,11 +191,11 @@ QString withoutTrailingLineBreaks(QString text)
     return text;
 }
 
-void writeFromRecord(const QString& path, const TraceRecord& r)
+void writeFromRecord(CFile& file, const TraceRecord& r)
 {
     const bool fromScf = r.sourceKind() == SourceKind::scf;
     const QByteArray& comments = r.scfComments;
-    CAbiWrite w(path, 50);
+    CAbiWrite w(file, 50);
     if (r.basecallStart >= 0)
         addInteger(w, "ASPt", 1, r.basecallStart);
     addTrims(w, r);
@@ -261,11 +263,16 @@ void checkStorable(const QString& path, const TraceRecord& r)
 }
 } // namespace
 
+void writeAbif(CFile& file, const TraceRecord& record)
+{
+    checkStorable(file.GetFilePath(), record);
+    if (record.sourceKind() == SourceKind::abif)
+        writeFromAbif(file, record);
+    else
+        writeFromRecord(file, record);
+}
+
 void writeAbif(const QString& path, const TraceRecord& record)
 {
-    checkStorable(path, record);
-    if (record.sourceKind() == SourceKind::abif)
-        writeFromAbif(path, record);
-    else
-        writeFromRecord(path, record);
+    replaceFile(path, [&record](CFile& file) { writeAbif(file, record); }, withoutDiskSync());
 }

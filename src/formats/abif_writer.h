@@ -3,12 +3,16 @@
 
 #include <QString>
 
+class CFile;
 struct TraceRecord;
 
-// Writes the record to path, creating or truncating the file. A record opened
+// Writes the record into file, open for writing and empty. A record opened
 // from ABIF keeps every entry of its source that is not rebuilt from the
 // record; a record from SCF or ZTR becomes a new file built from the record
-// alone. Raises CFileException with the path; a record the format cannot hold
-// is refused before the file is touched. A write that fails half way leaves
-// the partly written file for the caller to deal with.
+// alone. Raises CFileException with the file's path; a record the format
+// cannot hold is refused before anything is written.
+void writeAbif(CFile& file, const TraceRecord& record);
+// The same as a new file that replaces any file at path only once it is
+// complete: a failure leaves the old file as it was. The data is not forced
+// to the disk (a save that needs that writes through its own replacement).
 void writeAbif(const QString& path, const TraceRecord& record);

@@ -2,11 +2,13 @@
 
 #include "byte_order.h"
 #include "letters.h"
-#include "output_file.h"
 #include "run_date_time.h"
 #include "scf_comment_writer.h"
 #include "scf_header.h"
 #include "trace_record.h"
+
+#include "platform/file.h"
+#include "platform/safe_write.h"
 
 #include <algorithm>
 #include <cstring>
@@ -112,14 +114,16 @@ QByteArray scfFileImage(const TraceRecord& r, const QString& documentPath, const
     return image;
 }
 
-void writeScf(const QString& path, const TraceRecord& record, const QString& documentPath)
+void writeScf(CFile& file, const TraceRecord& record, const QString& documentPath)
 {
     const QByteArray image = scfFileImage(record, documentPath, RunDateTime::current());
     if (image.isEmpty())
-        throw CFileException(CFileException::generic, path, QStringLiteral("The trace is too large for an SCF file"));
-    COutputFile file(path);
+        throw CFileException(CFileException::generic, file.GetFilePath(),
+                             QStringLiteral("The trace is too large for an SCF file"));
     file.Write(image.constData(), uint32_t(image.size()));
-    // Buffered bytes that do not fit on the disk fail here, not silently at close.
-    file.Flush();
-    file.Close();
+}
+
+void writeScf(const QString& path, const TraceRecord& record, const QString& documentPath)
+{
+    replaceFile(path, [&](CFile& file) { writeScf(file, record, documentPath); }, withoutDiskSync());
 }

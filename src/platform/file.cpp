@@ -3,6 +3,7 @@
 #include "file_name.h"
 
 #include <QFileInfo>
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -12,6 +13,37 @@
 CFileException::CFileException(Cause cause, QString path, QString systemText)
     : m_cause(cause), m_path(std::move(path)), m_systemText(std::move(systemText))
 {
+}
+
+CFileException CFileException::fromErrno(int error, const QString& path, Cause fallback)
+{
+    Cause cause = fallback;
+    switch (error) {
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case EISDIR:
+    case ETXTBSY:
+        cause = accessDenied;
+        break;
+    case ENOENT:
+    case ENOTDIR:
+        cause = fileNotFound;
+        break;
+    case ENOSPC:
+    case EFBIG:
+    case EDQUOT:
+        cause = diskFull;
+        break;
+    default:
+        break;
+    }
+    return CFileException(cause, path, QString::fromLocal8Bit(std::strerror(error)));
+}
+
+void CFileException::raise(int error, const QString& path, Cause fallback)
+{
+    throw fromErrno(error, path, fallback);
 }
 
 QString CFileException::message() const
@@ -26,55 +58,6 @@ QString fileNameOf(const QString& path)
     return QFileInfo(path).fileName();
 }
 
-static CFileException::Cause causeOf(QFileDevice::FileError error, CFileException::Cause fallback)
-{
-    switch (error) {
-    case QFileDevice::PermissionsError:
-        return CFileException::accessDenied;
-    case QFileDevice::ResizeError:
-        return CFileException::diskFull;
-    case QFileDevice::PositionError:
-        return CFileException::badSeek;
-    default:
-        return fallback;
-    }
-}
-
-static CFileException::Cause causeOfErrno(int code)
-{
-    if (code == ENOENT || code == ENOTDIR)
-        return CFileException::fileNotFound;
-    return code == EACCES ? CFileException::accessDenied : CFileException::generic;
-}
-
-// Reading opens the name's own bytes (QFile would re-encode a name that is
-// not UTF-8 into another one) and never waits for a FIFO's writer.
-static std::unique_ptr<QFile> openForReading(const QString& path, CFileException* error)
-{
-    int fd = ::open(encodeFileName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    struct stat status {};
-    if (fd >= 0 && ::fstat(fd, &status) == 0 && S_ISDIR(status.st_mode)) {
-        ::close(fd);
-        fd = -1;
-        errno = EISDIR;
-    }
-    if (fd < 0) {
-        const int code = errno;
-        if (error)
-            *error = CFileException(causeOfErrno(code), path, QString::fromLocal8Bit(std::strerror(code)));
-        return nullptr;
-    }
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    auto file = std::make_unique<QFile>();
-    if (!file->open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        if (error)
-            *error = CFileException(CFileException::generic, path, file->errorString());
-        return nullptr;
-    }
-    return file;
-}
-
 CFile::CFile() = default;
 
 CFile::CFile(const QString& path, unsigned flags)
@@ -84,69 +67,78 @@ CFile::CFile(const QString& path, unsigned flags)
         throw error;
 }
 
-CFile::~CFile() = default;
+CFile::~CFile()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
 
 bool CFile::Open(const QString& path, unsigned flags, CFileException* error)
 {
-    Close();
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = -1;
     m_path = path;
-    if (!(flags & (modeReadWrite | modeWrite))) {
-        m_file = openForReading(path, error);
-        return m_file != nullptr;
-    }
-    auto file = std::make_unique<QFile>(path);
-    QIODevice::OpenMode mode;
+    int mode = O_RDONLY;
     if (flags & modeReadWrite)
-        mode = QIODevice::ReadWrite;
+        mode = O_RDWR;
     else if (flags & modeWrite)
-        mode = QIODevice::WriteOnly;
-    else
-        mode = QIODevice::ReadOnly;
-    if (mode != QIODevice::ReadOnly && !(flags & modeCreate) && !file->exists()) {
-        if (error)
-            *error = CFileException(CFileException::fileNotFound, path, QStringLiteral("No such file or directory"));
-        return false;
-    }
-    if (mode != QIODevice::ReadOnly) {
+        mode = O_WRONLY;
+    if (mode != O_RDONLY) {
+        if (flags & modeCreate)
+            mode |= O_CREAT;
         if (!(flags & modeNoTruncate))
-            mode |= QIODevice::Truncate;
-        else if (mode == QIODevice::WriteOnly)
-            mode = QIODevice::ReadWrite; // QFile truncates a write-only open
+            mode |= O_TRUNC;
     }
-    if (!file->open(mode)) {
-        if (error) {
-            // A missing file in an existing folder we may not write to is a
-            // permission problem, not a missing file.
-            const bool folderExists = QFileInfo(QFileInfo(path).absolutePath()).isDir();
-            const bool creating = mode != QIODevice::ReadOnly;
-            auto cause = file->exists() || (creating && folderExists)
-                             ? causeOf(file->error(), CFileException::accessDenied)
-                             : CFileException::fileNotFound;
-            *error = CFileException(cause, path, file->errorString());
-        }
+    // The name's own bytes (QFile would re-encode a name that is not UTF-8
+    // into another one); a read never waits for a FIFO's writer.
+    const int waitless = mode == O_RDONLY ? O_NONBLOCK : 0;
+    int fd = -1;
+    do
+        fd = ::open(encodeFileName(path).constData(), mode | waitless | O_CLOEXEC, 0666);
+    while (fd < 0 && errno == EINTR);
+    if (fd >= 0 && waitless)
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    // A folder opens for reading, but it is no file to read.
+    struct stat info {};
+    if (fd >= 0 && ::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+        ::close(fd);
+        fd = -1;
+        errno = EISDIR;
+    }
+    if (fd < 0) {
+        if (error)
+            *error = CFileException::fromErrno(errno, path);
         return false;
     }
-    m_file = std::move(file);
+    m_fd = fd;
     return true;
+}
+
+void CFile::Attach(int descriptor, const QString& path)
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = descriptor;
+    m_path = path;
 }
 
 void CFile::Close()
 {
-    if (m_file) {
-        m_file->close();
-        m_file.reset();
-    }
-}
-
-bool CFile::isOpen() const
-{
-    return m_file != nullptr;
+    if (m_fd < 0)
+        return;
+    const int fd = m_fd;
+    m_fd = -1;
+    // Linux releases the descriptor even when close reports an error, so
+    // it is never retried.
+    if (::close(fd) != 0 && errno != EINTR)
+        CFileException::raise(errno, m_path, CFileException::diskFull);
 }
 
 CFile::Kind CFile::kind() const
 {
     struct stat status {};
-    if (!m_file || ::fstat(m_file->handle(), &status) != 0 || S_ISREG(status.st_mode))
+    if (m_fd < 0 || ::fstat(m_fd, &status) != 0 || S_ISREG(status.st_mode))
         return Kind::regular;
     if (S_ISFIFO(status.st_mode) || S_ISSOCK(status.st_mode))
         return Kind::pipe;
@@ -155,64 +147,85 @@ CFile::Kind CFile::kind() const
 
 void CFile::throwError(CFileException::Cause fallback) const
 {
-    if (!m_file)
+    if (m_fd < 0)
         throw CFileException(fallback, m_path, QStringLiteral("File not open"));
-    throw CFileException(causeOf(m_file->error(), fallback), m_path, m_file->errorString());
+    CFileException::raise(errno, m_path, fallback);
 }
 
 uint32_t CFile::Read(void* buffer, uint32_t count)
 {
-    if (!m_file)
+    if (m_fd < 0)
         throwError(CFileException::generic);
-    qint64 got = m_file->read(static_cast<char*>(buffer), count);
-    if (got < 0)
-        throwError(CFileException::generic);
-    return static_cast<uint32_t>(got);
+    char* p = static_cast<char*>(buffer);
+    uint32_t done = 0;
+    while (done < count) {
+        const ssize_t got = ::read(m_fd, p + done, count - done);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            throwError(CFileException::generic);
+        if (got == 0)
+            break;
+        done += uint32_t(got);
+    }
+    return done;
 }
 
 void CFile::Write(const void* buffer, uint32_t count)
 {
-    if (!m_file)
+    if (m_fd < 0)
         throwError(CFileException::generic);
     const char* p = static_cast<const char*>(buffer);
     while (count > 0) {
-        qint64 put = m_file->write(p, count);
-        if (put <= 0)
+        const ssize_t put = ::write(m_fd, p, count);
+        if (put < 0 && errno == EINTR)
+            continue;
+        if (put < 0)
             throwError(CFileException::diskFull);
+        if (put == 0)
+            CFileException::raise(ENOSPC, m_path);
         p += put;
-        count -= static_cast<uint32_t>(put);
+        count -= uint32_t(put);
     }
 }
 
 uint64_t CFile::Seek(int64_t offset, SeekPosition from)
 {
-    if (!m_file)
+    if (m_fd < 0)
         throwError(CFileException::badSeek);
-    int64_t base = from == begin ? 0 : from == current ? m_file->pos() : m_file->size();
-    int64_t target = base + offset;
-    if (target < 0 || !m_file->seek(target))
+    const int whence = from == begin ? SEEK_SET : from == current ? SEEK_CUR : SEEK_END;
+    // A negative result is refused here rather than left to the system,
+    // which allows positions far past the end.
+    if (from == begin && offset < 0)
+        CFileException::raise(EINVAL, m_path, CFileException::badSeek);
+    const off_t at = ::lseek(m_fd, off_t(offset), whence);
+    if (at < 0)
         throwError(CFileException::badSeek);
-    return static_cast<uint64_t>(target);
+    return uint64_t(at);
 }
 
 uint64_t CFile::GetLength() const
 {
-    if (!m_file)
+    if (m_fd < 0)
         throwError(CFileException::generic);
-    return static_cast<uint64_t>(m_file->size());
+    struct stat info {};
+    if (::fstat(m_fd, &info) != 0)
+        throwError(CFileException::generic);
+    return uint64_t(info.st_size);
 }
 
 uint64_t CFile::GetPosition() const
 {
-    if (!m_file)
+    if (m_fd < 0)
         throwError(CFileException::generic);
-    return static_cast<uint64_t>(m_file->pos());
+    const off_t at = ::lseek(m_fd, 0, SEEK_CUR);
+    if (at < 0)
+        throwError(CFileException::generic);
+    return uint64_t(at);
 }
 
 void CFile::Flush()
 {
-    if (m_file && !m_file->flush())
-        throwError(CFileException::diskFull);
 }
 
 QString CFile::GetFileName() const

@@ -1,20 +1,24 @@
 #pragma once
-// A binary file with the open modes of the classic framework file class,
-// over QFile. Failures raise CFileException with the path and the system's
-// own error text.
+// A binary file with the open modes of the classic framework file class, on a
+// plain descriptor: every read and write goes straight to the system, so a
+// failure shows at the call that caused it and nothing waits in a buffer.
+// Failures raise CFileException with the path and the system's own text.
 
 #include "exception.h"
 
-#include <QFile>
 #include <QString>
 #include <cstdint>
-#include <memory>
 
 class CFileException : public CException {
 public:
     enum Cause { generic, fileNotFound, accessDenied, diskFull, endOfFile, badSeek };
 
     CFileException(Cause cause, QString path, QString systemText);
+
+    // The one translation of a system error number: its cause and the
+    // system's own text for it ("No space left on device").
+    static CFileException fromErrno(int error, const QString& path, Cause fallback = generic);
+    [[noreturn]] static void raise(int error, const QString& path, Cause fallback = generic);
 
     Cause cause() const { return m_cause; }
     const QString& path() const { return m_path; }
@@ -49,8 +53,15 @@ public:
 
     // Returns false and fills *error (when given) instead of raising.
     bool Open(const QString& path, unsigned flags, CFileException* error = nullptr);
+    // Takes over an open descriptor; errors name path (the name the user
+    // knows the file by, which need not be where the descriptor points).
+    void Attach(int descriptor, const QString& path);
+    // Closes the file; raises when the system reports a failed write only
+    // now (as some network file systems do).
     void Close();
-    bool isOpen() const;
+    bool isOpen() const { return m_fd >= 0; }
+    // The descriptor, or -1.
+    int handle() const { return m_fd; }
 
     // What an open file is: only a regular one can be read at any position
     // and has a length. A pipe (FIFO, socket) reads once; a device such as
@@ -66,16 +77,19 @@ public:
     void SeekToBegin() { Seek(0, begin); }
     uint64_t GetLength() const;
     uint64_t GetPosition() const;
+    // Nothing is buffered here; kept for writers that mark the end of their
+    // writes with it.
     void Flush();
 
     const QString& GetFilePath() const { return m_path; }
     // Name and extension without folder.
     QString GetFileName() const;
 
+    // Raises the last system error for this file.
     [[noreturn]] void throwError(CFileException::Cause fallback) const;
 
 private:
-    std::unique_ptr<QFile> m_file;
+    int m_fd = -1;
     QString m_path;
 };
 

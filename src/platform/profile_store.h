@@ -12,9 +12,12 @@
 // Reading never fails. A value that is missing or of the wrong type reads as
 // "nothing" (std::nullopt) and the caller takes its default; an unreadable
 // file reads as an empty one, a damaged one as far as its lines make sense.
-// Writes are collected in memory and
-// committed by flush() (also on destruction), atomically: a failed write
-// leaves the previous file as it was.
+// QSettings works on a private copy of the file; flush() (also called on
+// destruction) installs that copy in the file's place through the safe
+// writer, so a failed write leaves the previous file as it was and is
+// reported.
+
+#include "file.h"
 
 #include <QByteArray>
 #include <QString>
@@ -24,6 +27,7 @@
 #include <optional>
 
 class QSettings;
+class QTemporaryDir;
 
 class CProfileStore {
 public:
@@ -60,16 +64,29 @@ public:
     void WriteProfileInt(const QString& section, const QString& entry, int32_t value);
     void WriteProfileString(const QString& section, const QString& entry, const QString& value);
     void WriteProfileBinary(const QString& section, const QString& entry, const QByteArray& value);
+    // Drops a value from the file.
+    void remove(const QString& section, const QString& entry);
 
     // Commits pending writes; false when the file could not be written.
-    // The file is made readable by its owner only: it may hold a password.
+    // The file is readable by its owner only, from its first byte on: it
+    // may hold a password. A missing folder is made for the owner only.
     bool flush();
+    // Why the last flush failed.
+    const std::optional<CFileException>& lastError() const { return m_error; }
 
 private:
     std::optional<QVariant> raw(const QString& section, const QString& entry) const;
     void write(const QString& section, const QString& entry, const QVariant& value);
+    QString scratchFile(const QString& stem);
+    void startOver();
 
     QString m_path;
+    std::unique_ptr<QTemporaryDir> m_scratch; // holds the working copy
+    QString m_copy;                           // the working copy QSettings reads and writes
+    int m_scratchFiles = 0;
+    bool m_unusable = false;                  // no working copy: nothing may be written
+    QByteArray m_installed;                   // the file's bytes as last read or written
+    std::optional<CFileException> m_error;
     std::unique_ptr<QSettings> m_settings;
 };
 

@@ -146,6 +146,25 @@ TEST_F(TraceDocument, PlainSaveThroughALinkReplacesTheFileItPointsTo)
     expectSameScfCalls(reread(real, TraceFormat::Scf).edited, doc.record().edited);
 }
 
+TEST_F(TraceDocument, PlainSaveThroughAChainOfLinksReplacesTheFileAtItsEnd)
+{
+    SKIP_WITHOUT_SHARED_TRACES();
+    QTemporaryDir elsewhere;
+    const QString real = copySharedTrace(QStringLiteral("310_v3.scf"), elsewhere);
+    const QByteArray before = fileBytes(real);
+    const QString middle = elsewhere.filePath(QStringLiteral("middle.scf"));
+    ASSERT_TRUE(QFile::link(real, middle));
+    const QString link = path("link.scf");
+    ASSERT_TRUE(QFile::link(middle, link));
+    ASSERT_TRUE(doc.OpenFile(link));
+    doc.DeleteBases(0, 10);
+    ASSERT_TRUE(doc.OnFileSave());
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_TRUE(QFileInfo(middle).isSymLink()) << "the middle link was replaced";
+    EXPECT_NE(fileBytes(real), before);
+    expectSameScfCalls(reread(real, TraceFormat::Scf).edited, doc.record().edited);
+}
+
 TEST_F(TraceDocument, ReadOnlyTargetTurnsSaveIntoSaveAs)
 {
     SKIP_WITHOUT_SHARED_TRACES();

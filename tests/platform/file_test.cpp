@@ -1,6 +1,8 @@
 #include "platform/file.h"
 
 #include <QTemporaryDir>
+#include <cerrno>
+#include <cstring>
 #include <vector>
 #include <gtest/gtest.h>
 
@@ -89,5 +91,51 @@ TEST_F(FileTest, SeekPastStartRaises)
     CFile in(path("d.bin"), CFile::modeRead);
     EXPECT_THROW(in.Seek(-1, CFile::begin), CFileException);
     EXPECT_EQ(in.Seek(0, CFile::end), 0u);
+}
+} // namespace
+
+namespace {
+TEST(FileErrors, EverySystemErrorGivesItsCauseAndTheSystemsText)
+{
+    const struct {
+        int error;
+        CFileException::Cause cause;
+    } cases[] = {
+        {ENOSPC, CFileException::diskFull},      {EFBIG, CFileException::diskFull},
+        {EDQUOT, CFileException::diskFull},      {EACCES, CFileException::accessDenied},
+        {EROFS, CFileException::accessDenied},   {ENOENT, CFileException::fileNotFound},
+        {ENOTDIR, CFileException::fileNotFound}, {EIO, CFileException::generic},
+    };
+    for (const auto& c : cases) {
+        const CFileException e = CFileException::fromErrno(c.error, QStringLiteral("/x"));
+        EXPECT_EQ(e.cause(), c.cause) << c.error;
+        EXPECT_EQ(e.systemText(), QString::fromLocal8Bit(std::strerror(c.error)));
+        EXPECT_EQ(e.message(), QStringLiteral("An error occurred while accessing \"/x\": %1.").arg(e.systemText()));
+    }
+    EXPECT_EQ(CFileException::fromErrno(ENOSPC, {}).systemText(), QStringLiteral("No space left on device"));
+}
+
+TEST(FileErrors, AFullDeviceSaysSo)
+{
+    if (!QFile::exists(QStringLiteral("/dev/full")))
+        GTEST_SKIP() << "no /dev/full here";
+    CFile f(QStringLiteral("/dev/full"), CFile::modeWrite | CFile::modeNoTruncate);
+    try {
+        f.Write("x", 1);
+        FAIL() << "written";
+    } catch (const CFileException& e) {
+        EXPECT_EQ(e.cause(), CFileException::diskFull);
+        EXPECT_EQ(e.systemText(), QString::fromLocal8Bit(std::strerror(ENOSPC)));
+    }
+}
+
+TEST(FileErrors, AFolderIsNoFileToRead)
+{
+    QTemporaryDir dir;
+    CFile f;
+    CFileException error(CFileException::generic, {}, {});
+    EXPECT_FALSE(f.Open(dir.path(), CFile::modeRead, &error));
+    EXPECT_EQ(error.cause(), CFileException::accessDenied);
+    EXPECT_EQ(error.systemText(), QString::fromLocal8Bit(std::strerror(EISDIR)));
 }
 } // namespace

@@ -4,16 +4,21 @@
 #include "platform/settings_migration.h"
 #include "platform/settings_table.h"
 
+#include "support/file_size_limit.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
 #include <map>
 #include <string>
 #include <vector>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -496,6 +501,65 @@ TEST(ProfileStore, FlushReportsWhetherTheFileWasWritten)
     CProfileStore folder(dir.path());
     folder.WriteProfileInt(settingsSection, QStringLiteral("Font"), 1);
     EXPECT_FALSE(folder.flush());
+}
+
+TEST(ProfileStore, AFileThatCannotBeWrittenInFullStaysAsItWasAndSaysWhy)
+{
+    ProfileFile profile("[Settings]\nFont=2\n");
+    CProfileStore store(profile.path());
+    for (int i = 0; i < 100; ++i)
+        store.WriteProfileString(settingsSection, QStringLiteral("Value%1").arg(i), QString(20, QLatin1Char('x')));
+    {
+        const FileSizeLimit fullDisk(1000);
+        EXPECT_FALSE(store.flush());
+    }
+    ASSERT_TRUE(store.lastError().has_value());
+    EXPECT_EQ(store.lastError()->path(), profile.path());
+    EXPECT_TRUE(store.lastError()->message().contains(profile.path()));
+    QFile file(profile.path());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("[Settings]\nFont=2\n"));
+    EXPECT_EQ(QDir(QFileInfo(profile.path()).path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("Tracora.conf")});
+
+    // Once there is room the same store writes everything.
+    EXPECT_TRUE(store.flush());
+    EXPECT_FALSE(store.lastError().has_value());
+    EXPECT_EQ(CProfileStore(profile.path()).text(settingsSection, QStringLiteral("Value99")), QString(20, QLatin1Char('x')));
+}
+
+TEST(ProfileStore, ANewFileAndItsFolderAreTheOwnersAloneFromTheStart)
+{
+    const mode_t umask = ::umask(0);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("new/Ornivale/Tracora.conf"));
+    {
+        CProfileStore store(path);
+        store.WriteProfileString(settingsSection, QStringLiteral("Password"), QStringLiteral("secret"));
+        EXPECT_TRUE(store.flush());
+    }
+    ::umask(umask);
+    const QFileDevice::Permissions everyone(0x7077); // owner, group and others
+    EXPECT_EQ(QFileInfo(path).permissions() & everyone, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    for (const char* folder : {"new", "new/Ornivale"})
+        EXPECT_EQ(QFileInfo(dir.filePath(QLatin1String(folder))).permissions() & everyone,
+                  QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner)
+            << folder;
+    QSettings stored(path, QSettings::IniFormat);
+    EXPECT_EQ(stored.value(QStringLiteral("Settings/Password")).toString(), QStringLiteral("secret"));
+}
+
+TEST(ProfileStore, RemovedValuesAreGoneFromTheFile)
+{
+    ProfileFile profile("[Settings]\nwinsizeX=5\nFont=2\n");
+    {
+        CProfileStore store(profile.path());
+        store.remove(settingsSection, QStringLiteral("winsizeX"));
+        EXPECT_TRUE(store.flush());
+    }
+    const CProfileStore store(profile.path());
+    EXPECT_FALSE(store.contains(settingsSection, QStringLiteral("winsizeX")));
+    EXPECT_EQ(store.number(settingsSection, QStringLiteral("Font")), 2);
 }
 
 TEST(ProfileStore, DefaultPathFollowsXdgConfigHome)
