@@ -1,5 +1,6 @@
 """Start-to-painted-window time of tracora against trev, and tracora's memory."""
 import os
+import signal
 import statistics
 import subprocess
 import sys
@@ -16,25 +17,31 @@ def painted(shot):
     return all(counts.get(c, 0) > 20 for c in COLOURS)
 
 
-def window_of(pid):
-    result = run("xdotool", "search", "--onlyvisible", "--pid", str(pid), check=False)
+def window_named(title):
+    # Tk does not name the process of its windows, so both are found by title.
+    result = run("xdotool", "search", "--onlyvisible", "--name", title, check=False)
     ids = result.stdout.split()
     return int(ids[-1]) if ids else None
 
 
-def time_to_window(session, command, shot_path, needs_colours):
+def time_to_window(session, command, title, shot_path, needs_colours):
+    """Seconds to the window being mapped, and to its trace being painted."""
     start = time.monotonic()
+    # A group of its own: trev is a script that starts the real program as a
+    # child, and every round must end with no window of the last one left.
     process = subprocess.Popen(command, env=session.env, stdout=subprocess.DEVNULL,
-                               stderr=subprocess.DEVNULL)
+                               stderr=subprocess.DEVNULL, start_new_session=True)
     try:
-        window = wait_for("a window", lambda: window_of(process.pid), timeout=60, step=0.005)
+        window = wait_for("a window", lambda: window_named(title), timeout=60, step=0.005)
+        mapped = time.monotonic() - start
         if needs_colours:
             wait_for("the painted trace", lambda: painted(screenshot(shot_path, window)),
                      timeout=60, step=0.005)
-        return time.monotonic() - start
+        return mapped, time.monotonic() - start
     finally:
-        process.kill()
+        os.killpg(process.pid, signal.SIGKILL)
         process.wait()
+        wait_for("the window to go", lambda: not window_named(title), timeout=30)
 
 
 def rss_kib(pid):
@@ -66,15 +73,20 @@ def main():
     try:
         file = session.copy(trace, "bench.ab1")
         shot = session.path("shot.png")
-        ours, theirs = [], []
+        ours, painted_ours, theirs = [], [], []
         for _ in range(rounds):
             # trev draws its curves in its own colours; its window being
-            # mapped with the trace is what it offers to time.
-            ours.append(time_to_window(session, [program, file], shot, True))
-            theirs.append(time_to_window(session, ["trev", file], shot, False))
+            # mapped with the trace is what it offers to time. Ours is timed
+            # to the mapped window too, and to the first screenshot that
+            # shows the curves (which adds the screenshot's own time).
+            mapped, shown = time_to_window(session, [program, file], "bench.ab1 - Tracora", shot, True)
+            ours.append(mapped)
+            painted_ours.append(shown)
+            theirs.append(time_to_window(session, ["trev", file], "Trev.*bench.ab1", shot, False)[0])
         t_ours, t_theirs = statistics.median(ours), statistics.median(theirs)
-        print(f"start to painted window: tracora {t_ours * 1000:.0f} ms, trev {t_theirs * 1000:.0f} ms "
-              f"(ratio {t_ours / t_theirs:.2f})")
+        print(f"start to mapped window: tracora {t_ours * 1000:.0f} ms, trev {t_theirs * 1000:.0f} ms "
+              f"(ratio {t_ours / t_theirs:.2f}); tracora's painted trace seen after "
+              f"{statistics.median(painted_ours) * 1000:.0f} ms")
         one = memory(session, trace, 1)
         twenty = memory(session, trace, 20)
         print(f"resident memory: 1 window {one / 1024:.1f} MiB, 20 windows {twenty / 1024:.1f} MiB "

@@ -144,11 +144,14 @@ int main(int argc, char* argv[])
 {
     // Past a file size limit a write then fails with EFBIG and is reported like any other.
     std::signal(SIGXFSZ, SIG_IGN);
-    keepFreedMemoryForReuse();
     const QStringList args = commandWords(argc, argv);
     const QStringList options = optionWords(args);
     const bool render = !options.isEmpty() && options.first() == QStringLiteral("--render");
     const bool window = wantsWindow(args, options);
+    // Batches read file after file into buffers of the same sizes; a window
+    // lives long and gives memory back.
+    if (!window)
+        keepFreedMemoryForReuse();
     const std::unique_ptr<QCoreApplication> app = makeApplication(argc, argv, window, render);
     QCoreApplication::setOrganizationName(QStringLiteral("Ornivale"));
     QCoreApplication::setApplicationName(QStringLiteral("Tracora"));
