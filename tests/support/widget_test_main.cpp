@@ -1,5 +1,6 @@
-// Widget tests need an application object; ctest runs them on the
-// offscreen platform.
+// The main of the widget tests: they paint with fonts and images, build
+// dialogs and drive widgets, which need an application object and its event
+// loop; ctest runs them on the offscreen platform.
 #include <QApplication>
 #include <gtest/gtest.h>
 
