@@ -5,7 +5,6 @@
 #include "analysis/vector_library.h"
 #include "analysis/vector_settings.h"
 #include "analysis/translation.h"
-#include "document/fixed_trims.h"
 #include "formats/trace_loader.h"
 #include "formats/trace_record.h"
 #include "platform/exception.h"
@@ -198,8 +197,7 @@ ViewState viewStateFor(TraceRecord& doc, const RenderOptions& options)
     if (doc.isEmpty())
         return state;
     chooseFrame(doc, state);
-    ::ApplyOpeningTrims(doc, applicationVectorSeqs(), openingTrimOptionsFromSettings(),
-                        [](TraceRecord& record) { applyFixedTrims(record, settings::exportTrim5, settings::exportLength); });
+    ::ApplyOpeningTrims(doc, applicationVectorSeqs(), openingTrimOptionsFromSettings());
     if (options.translation)
         state.translationMode = *options.translation;
     if (options.original)

@@ -1,8 +1,8 @@
 #include "trace_file.h"
 
-#include "fixed_trims.h"
 #include "range.h"
 
+#include "analysis/fixed_trims.h"
 #include "analysis/opening_trims.h"
 #include "analysis/vector_library.h"
 #include "formats/trace_loader.h"
@@ -95,8 +95,7 @@ void CTraceFile::ApplyFixedTrims()
 
 void CTraceFile::ApplyOpeningTrims()
 {
-    ::ApplyOpeningTrims(m_record, applicationVectorSeqs(), openingTrimOptionsFromSettings(),
-                        [](TraceRecord& record) { applyFixedTrims(record, settings::exportTrim5, settings::exportLength); });
+    ::ApplyOpeningTrims(m_record, applicationVectorSeqs(), openingTrimOptionsFromSettings());
 }
 
 CTraceFile::CTrimAction::CTrimAction(CTraceFile& document, int32_t leftTrim, int32_t rightTrim)
