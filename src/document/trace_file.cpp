@@ -43,8 +43,10 @@ bool CTraceFile::OnOpenDocument(const QString& path)
         SetModifiedFlag(true);
         LoadOptions options;
         options.ignoreName = settings::ignoreName;
-        loadTrace(path, m_record, options);
+        const LoadedTrace loaded = loadTrace(path, m_record, options);
         SetModifiedFlag(false);
+        if (!loaded.notice.isEmpty())
+            uiServices().messageBox(loaded.notice, MessageIcon::information);
         return true;
     } catch (const CException& error) {
         failure = error.message();
