@@ -133,3 +133,35 @@ TEST(LightRead, ZtrTrimsFromTextKeysAsTheReaderTakesThem)
     EXPECT_EQ(read.leftTrim, full.edited.indexAtPosition(full.leftTrim));
     EXPECT_EQ(read.rightTrim, full.edited.indexAtPosition(full.rightTrim));
 }
+
+// An ABIF file without CLRG gives its trims as sample positions in CCut;
+// the light read takes them by the reader's own rule.
+TEST(LightRead, AbifCutPositionsCountWithoutAClearRange)
+{
+    SKIP_WITHOUT_SHARED_TRACES();
+    ScratchFolder folder;
+    TraceRecord record;
+    loadTrace(sharedTracePath("3730.ab1"), record);
+    record.applyTrimIndices(500, -1);
+    const QString path = folder.path(QStringLiteral("cut.ab1"));
+    writeAbif(path, record);
+    // CLRG 1 (first kept base, 500) becomes CCut 1, read as a sample
+    // position; CLRG 2 goes.
+    QByteArray bytes = readFile(path);
+    const qsizetype first = bytes.indexOf(QByteArray("CLRG\0\0\0\1", 8));
+    const qsizetype second = bytes.indexOf(QByteArray("CLRG\0\0\0\2", 8));
+    ASSERT_GE(first, 0);
+    ASSERT_GE(second, 0);
+    bytes.replace(first, 4, "CCut");
+    bytes.replace(second, 4, "XXXX");
+    writeFile(path, bytes);
+
+    TraceRecord full;
+    loadTrace(path, full);
+    ASSERT_EQ(full.leftTrim, 500);
+    ASSERT_EQ(full.rightTrim, -1);
+    const ExportedRead read = readForSequenceExport(path);
+    EXPECT_EQ(read.leftTrim, full.edited.indexAtPosition(500));
+    EXPECT_GT(read.leftTrim, 0);
+    EXPECT_EQ(read.rightTrim, -1);
+}
