@@ -6,7 +6,6 @@
 #include "quality_trim.h"
 
 #include <cstdint>
-#include <functional>
 
 class CVectorSeqs;
 struct TraceRecord;
@@ -17,11 +16,8 @@ struct OpeningTrimOptions {
     bool qualityTrim = false;   // "Open Trim Quality"
     QualityTrimParams quality;  // "Export Window", "Export Min Q"
     bool fixedTrims = false;    // "Open Trim 5 Opt"
+    int32_t trim5 = 0;          // "Export Trim 5"
+    int32_t length = 0;         // "Export Length"
 };
 
-// The document's fixed trims ("Export Trim 5", "Export Length"), which the
-// document itself applies.
-using FixedTrimsFunction = std::function<void(TraceRecord&)>;
-
-void ApplyOpeningTrims(TraceRecord& record, const CVectorSeqs& library, const OpeningTrimOptions& options,
-                       const FixedTrimsFunction& applyFixedTrims);
+void ApplyOpeningTrims(TraceRecord& record, const CVectorSeqs& library, const OpeningTrimOptions& options);

@@ -20,6 +20,8 @@ OpeningTrimOptions openingTrimOptionsFromSettings()
     options.qualityTrim = settings::openTrimQuality;
     options.quality = qualityTrimParamsFromSettings();
     options.fixedTrims = settings::openTrim5Opt;
+    options.trim5 = settings::exportTrim5;
+    options.length = settings::exportLength;
     return options;
 }
 

@@ -2,9 +2,9 @@
 
 #include "batch_output.h"
 
+#include "analysis/fixed_trims.h"
 #include "analysis/vector_library.h"
 #include "analysis/vector_trim.h"
-#include "document/fixed_trims.h"
 #include "document/trace_file.h"
 #include "formats/abif_writer.h"
 #include "formats/run_date_time.h"

@@ -2,12 +2,12 @@
 
 #include "formats/abif_read.h"
 #include "formats/abif_reader.h"
-#include "formats/byte_order.h"
 #include "formats/detect_format.h"
 #include "formats/input_file.h"
 #include "formats/scf_comments.h"
 #include "formats/trace_loader.h"
 #include "formats/trace_record.h"
+#include "formats/ztr_reader.h"
 
 #include <algorithm>
 #include <utility>
@@ -15,11 +15,22 @@
 namespace {
 // Trim indices as the readers accept them: a left trim inside the calls
 // after the first base, a right trim anywhere inside them.
-void keepValidTrims(ExportedRead& read, int64_t left, int64_t right)
+void keepValidTrims(ExportedRead& read, TrimPair indices)
 {
     const int64_t n = read.calls.size();
-    read.leftTrim = left > 0 && left < n ? int32_t(left) : -1;
-    read.rightTrim = right >= 0 && right < n ? int32_t(right) : -1;
+    read.leftTrim = indices.left > 0 && indices.left < n ? int32_t(indices.left) : -1;
+    read.rightTrim = indices.right >= 0 && indices.right < n ? int32_t(indices.right) : -1;
+}
+
+// Trims the file gave as sample positions (this program's own records),
+// as the base indices they fall on.
+void keepTrimPositions(ExportedRead& read, TrimPair positions)
+{
+    const auto index = [&](int64_t position) {
+        return position < 0 ? -1 : read.calls.indexAtPosition(int32_t(position));
+    };
+    read.leftTrim = index(positions.left);
+    read.rightTrim = index(positions.right);
 }
 
 // --- ABIF, straight from the directory ---
@@ -29,16 +40,7 @@ void keepValidTrims(ExportedRead& read, int64_t left, int64_t right)
 ExportedRead abifForExport(CAbiRead& abif)
 {
     ExportedRead read;
-    int64_t left = -1;
-    int64_t right = -1;
-    const int32_t clrg1 = abif.find("CLRG", 1);
-    const int32_t clrg2 = abif.find("CLRG", 2);
-    if (clrg1 >= 0 && clrg2 >= 0) {
-        left = abif.value(clrg1);
-        right = left + abif.value(clrg2);
-        if (right == 0)
-            right = -1;
-    }
+    const TrimPair clearRange = readAbifClearRange(abif);
     readAbifBaseCalls(abif, read.calls, 1);
     if (read.calls.empty())
         readAbifBaseCalls(abif, read.calls, 2);
@@ -46,7 +48,10 @@ ExportedRead abifForExport(CAbiRead& abif)
     read.reversed = revc >= 0 && abif.value(revc) != 0;
     read.date = readAbifRunDate(abif, 2);
     read.name = abif.wideText(abif.find("SMPL", 1));
-    keepValidTrims(read, left, right);
+    const TrimPair cut = readAbifCut(abif);
+    keepValidTrims(read, clearRange);
+    if (read.leftTrim == -1 && read.rightTrim == -1)
+        keepTrimPositions(read, cut);
     return read;
 }
 
@@ -73,14 +78,11 @@ ExportedRead scfForExport(TraceRecord& record)
     int32_t left = -1;
     int32_t right = -1;
     if (clearRange(comments, left, right))
-        keepValidTrims(read, left, right);
-    if (read.leftTrim == -1 && read.rightTrim == -1) {
-        // Without trims in the comments the reader took this program's own
-        // record, which holds sample positions.
-        const auto index = [&](int32_t position) { return position < 0 ? -1 : read.calls.indexAtPosition(position); };
-        read.leftTrim = index(record.leftTrim);
-        read.rightTrim = index(record.rightTrim);
-    }
+        keepValidTrims(read, {left, right});
+    // Without trims in the comments the reader took this program's own
+    // record, which holds sample positions.
+    if (read.leftTrim == -1 && read.rightTrim == -1)
+        keepTrimPositions(read, {record.leftTrim, record.rightTrim});
     return read;
 }
 
@@ -91,13 +93,7 @@ ExportedRead ztrForExport(TraceRecord& record)
     read.date = record.runStop;
     read.reversed = record.reversed;
     read.calls = std::move(record.edited);
-    const auto clip = std::find_if(record.ztr.chunks.begin(), record.ztr.chunks.end(),
-                                   [](const ZtrChunk& c) { return c.hasType("CLIP") && c.dataLength >= 9; });
-    if (clip != record.ztr.chunks.end()) {
-        // 1-based base numbers; 0 and 1 mean no clip.
-        const auto index = [](uint32_t number) { return number <= 1 ? int64_t(-1) : int64_t(number) - 1; };
-        keepValidTrims(read, index(readBE32(clip->content())), index(readBE32(clip->content() + 4)));
-    }
+    keepValidTrims(read, readZtrTrims(record.ztr));
     return read;
 }
 
@@ -118,7 +114,7 @@ ExportedRead readForSequenceExport(const QString& path)
     if (loadAbif(path, abif))
         return abifForExport(abif);
     TraceRecord record;
-    const TraceFormat format = loadTrace(path, record);
+    const TraceFormat format = loadTrace(path, record).format;
     return format == TraceFormat::Ztr ? ztrForExport(record) : scfForExport(record);
 }
 

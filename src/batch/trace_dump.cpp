@@ -5,6 +5,7 @@
 #include "formats/trace_record.h"
 #include "json_writer.h"
 #include "platform/file.h"
+#include "platform/ui_services.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -119,10 +120,13 @@ QByteArray traceJson(const TraceRecord& r, TraceFormat format, const QString& fi
     return w.text();
 }
 
-QByteArray errorJson(const QString& fileName, const QString& message)
+QByteArray errorJson(const QString& fileName, const QString& message, const QString& reason)
 {
     JsonWriter w;
-    w.beginObject().key("file").value(fileName).key("error").value(message).endObject();
+    w.beginObject().key("file").value(fileName).key("error").value(message);
+    if (!reason.isEmpty())
+        w.key("reason").value(reason);
+    w.endObject();
     return w.text();
 }
 
@@ -135,8 +139,13 @@ int runDump(const QStringList& files, bool ignoreName)
         QByteArray line;
         try {
             TraceRecord record;
-            TraceFormat format = loadTrace(path, record, options);
-            line = traceJson(record, format, fileNameOf(path));
+            const LoadedTrace loaded = loadTrace(path, record, options);
+            if (!loaded.notice.isEmpty())
+                uiServices().messageBox(loaded.notice, MessageIcon::information);
+            line = traceJson(record, loaded.format, fileNameOf(path));
+        } catch (const CInvalidFileException& e) {
+            line = errorJson(fileNameOf(path), e.message(), e.reason().text());
+            status = 1;
         } catch (const CException& e) {
             line = errorJson(fileNameOf(path), e.message());
             status = 1;

@@ -9,7 +9,8 @@ struct TraceRecord;
 enum class TraceFormat;
 
 QByteArray traceJson(const TraceRecord& record, TraceFormat format, const QString& fileName);
-QByteArray errorJson(const QString& fileName, const QString& message);
+// reason: which check refused the file, when the file was refused as a trace.
+QByteArray errorJson(const QString& fileName, const QString& message, const QString& reason = QString());
 
 // Dumps every file to standard output; returns the exit status (1 when any failed).
 int runDump(const QStringList& files, bool ignoreName);

@@ -1,8 +1,8 @@
 #include "trace_file.h"
 
-#include "fixed_trims.h"
 #include "range.h"
 
+#include "analysis/fixed_trims.h"
 #include "analysis/opening_trims.h"
 #include "analysis/settings_adapter.h"
 #include "analysis/vector_library.h"
@@ -44,8 +44,10 @@ bool CTraceFile::OnOpenDocument(const QString& path)
         SetModifiedFlag(true);
         LoadOptions options;
         options.ignoreName = settings::ignoreName;
-        loadTrace(path, m_record, options);
+        const LoadedTrace loaded = loadTrace(path, m_record, options);
         SetModifiedFlag(false);
+        if (!loaded.notice.isEmpty())
+            uiServices().messageBox(loaded.notice, MessageIcon::information);
         return true;
     } catch (const CException& error) {
         failure = error.message();
@@ -96,8 +98,7 @@ void CTraceFile::ApplyFixedTrims()
 
 void CTraceFile::ApplyOpeningTrims()
 {
-    ::ApplyOpeningTrims(m_record, applicationVectorSeqs(), openingTrimOptionsFromSettings(),
-                        [](TraceRecord& record) { applyFixedTrims(record, settings::exportTrim5, settings::exportLength); });
+    ::ApplyOpeningTrims(m_record, applicationVectorSeqs(), openingTrimOptionsFromSettings());
 }
 
 CTraceFile::CTrimAction::CTrimAction(CTraceFile& document, int32_t leftTrim, int32_t rightTrim)

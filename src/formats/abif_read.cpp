@@ -87,30 +87,31 @@ void CAbiRead::load(CInputFile& file)
 {
     clear();
     if (file.dataLength < minimumDirectoryOffset)
-        file.fail();
-    ByteImage bytes(file.dataLength);
-    file.readAt(0, bytes.data(), file.dataLength);
-    loadImage(std::move(bytes), file.GetFileName());
+        file.fail({"abif.tooShort", -1});
+    loadImage(file.readAll<ByteImage>(), file.GetFileName());
 }
 
 void CAbiRead::loadImage(ByteImage bytes, const QString& fileName)
 {
     clear();
-    auto fail = [&](CInvalidFileException::Kind kind = CInvalidFileException::notRecognised) {
+    auto fail = [&](RefusalReason reason, CInvalidFileException::Kind kind = CInvalidFileException::notRecognised) {
         clear();
-        throw CInvalidFileException(kind, fileName);
+        throw CInvalidFileException(kind, fileName, reason);
     };
     const uint64_t length = bytes.size();
     if (length < minimumDirectoryOffset)
-        fail();
+        fail({"abif.tooShort", -1});
     const uint8_t* p = bytes.data();
     if (readBE16(p + 4) > 199)
-        fail(CInvalidFileException::unsupportedAbifVersion);
+        fail({"abif.version", 4}, CInvalidFileException::unsupportedAbifVersion);
     uint32_t count = readBE32(p + 18);
     uint32_t directory = readBE32(p + 26);
-    if (count == 0 || (count & 0x80000000u) || directory < minimumDirectoryOffset ||
-        uint64_t(directory) + uint64_t(count) * entrySize > length)
-        fail();
+    if (count == 0 || (count & 0x80000000u))
+        fail({"abif.entryCount", 18});
+    if (directory < minimumDirectoryOffset)
+        fail({"abif.directoryOffset", 26});
+    if (uint64_t(directory) + uint64_t(count) * entrySize > length)
+        fail({"abif.directoryPastEnd", 26});
 
     std::vector<AbiEntry> list(count);
     for (uint32_t i = 0; i < count; ++i) {
@@ -126,10 +127,15 @@ void CAbiRead::loadImage(ByteImage bytes, const QString& fileName)
         entry.entryOffset = uint32_t(directory + uint64_t(i) * entrySize);
         if (entry.isInline())
             continue;
+        const int64_t at = entry.entryOffset;
         uint64_t offset = entry.dataOffset();
         uint64_t elements = uint64_t(entry.elementSize) * uint32_t(entry.elementCount);
-        if (offset < minimumDirectoryOffset || offset + uint32_t(entry.dataSize) > length || offset + elements > length)
-            fail();
+        if (offset < minimumDirectoryOffset)
+            fail({"abif.entryDataOffset", at + 20});
+        if (offset + uint32_t(entry.dataSize) > length)
+            fail({"abif.entryDataPastEnd", at + 16});
+        if (offset + elements > length)
+            fail({"abif.entryElementsPastEnd", at + 12});
     }
 
     image = std::move(bytes);

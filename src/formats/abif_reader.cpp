@@ -1,18 +1,13 @@
 #include "abif_reader.h"
 
 #include "byte_order.h"
-#include "input_file.h"
 #include "quality.h"
 #include "trace_record.h"
 #include "letters.h"
-#include "platform/ui_services.h"
 
 #include <QFileInfo>
 #include <algorithm>
 #include <cstring>
-
-namespace {
-} // namespace
 
 void readAbifChannels(CAbiRead& abif, CTraces& traces, int32_t firstNumber)
 {
@@ -118,13 +113,32 @@ QString nameFromFileName(const QString& fileName)
 
 } // namespace
 
-void readAbif(CInputFile& file, TraceRecord& record, const LoadOptions& options)
+TrimPair readAbifClearRange(CAbiRead& abif)
 {
-    record.abif.load(file);
-    readAbifRecord(record, file.GetFileName(), options);
+    TrimPair trims;
+    const int32_t clrg1 = abif.find("CLRG", 1);
+    const int32_t clrg2 = abif.find("CLRG", 2);
+    if (clrg1 >= 0 && clrg2 >= 0) {
+        trims.left = abif.value(clrg1);
+        trims.right = int32_t(trims.left + abif.value(clrg2));
+        if (trims.right == 0)
+            trims.right = -1;
+    }
+    return trims;
 }
 
-void readAbifRecord(TraceRecord& r, const QString& fileName, const LoadOptions& options)
+TrimPair readAbifCut(CAbiRead& abif)
+{
+    TrimPair trims;
+    const auto v = abif.values(abif.find("CCut", 1), 2);
+    if (v.size() > 0)
+        trims.left = v[0];
+    if (v.size() > 1)
+        trims.right = v[1];
+    return trims;
+}
+
+QString readAbifRecord(TraceRecord& r, const QString& fileName, const LoadOptions& options)
 {
     CAbiRead& abif = r.abif;
     r.codeSet = 4;
@@ -134,28 +148,19 @@ void readAbifRecord(TraceRecord& r, const QString& fileName, const LoadOptions& 
         start = abif.find("PPOS", 1);
     r.basecallStart = abif.value(start);
 
-    int32_t left = -1;
-    int32_t right = -1;
-    int32_t clrg1 = abif.find("CLRG", 1);
-    int32_t clrg2 = abif.find("CLRG", 2);
-    if (clrg1 >= 0 && clrg2 >= 0) {
-        left = abif.value(clrg1);
-        right = int32_t(int64_t(left) + abif.value(clrg2));
-        if (right == 0)
-            right = -1;
-    }
+    const TrimPair clearRange = readAbifClearRange(abif);
 
     r.comment = abif.wideText(abif.find("CMNT", 1));
     readAbifChannels(abif, r.traces, abif.dataBase);
+    QString notice;
     if (abif.dataBase == 9) {
         readAbifChannels(abif, r.rawTraces, 1);
     } else {
-        uiServices().messageBox(
-            QStringLiteral("The file %1 contains no processed chromatogram data. Raw data has been loaded instead. "
-                           "The usual processing (eg. background removal, end trimming, basecalling) was not "
-                           "performed on this data. Processing is normally done by your sequencing facility.")
-                .arg(fileName),
-            MessageIcon::information);
+        notice = QStringLiteral("The file %1 contains no processed chromatogram data. Raw data has been loaded "
+                                "instead. The usual processing (eg. background removal, end trimming, basecalling) "
+                                "was not performed on this data. Processing is normally done by your sequencing "
+                                "facility.")
+                     .arg(fileName);
     }
     r.lane = abif.value(abif.find("LANE", 1));
 
@@ -178,14 +183,11 @@ void readAbifRecord(TraceRecord& r, const QString& fileName, const LoadOptions& 
         r.sampleName = nameFromFileName(fileName);
     r.spacing = abif.floatValue(abif.find("SPAC", 1));
 
-    r.applyTrimIndices(left, right);
-    int32_t cut = abif.find("CCut", 1);
-    if (r.leftTrim == -1 && r.rightTrim == -1 && cut >= 0) {
-        auto v = abif.values(cut, 2);
-        if (v.size() > 0)
-            r.leftTrim = v[0];
-        if (v.size() > 1)
-            r.rightTrim = v[1];
+    r.applyTrimIndices(clearRange.left, clearRange.right);
+    const TrimPair cut = readAbifCut(abif);
+    if (r.leftTrim == -1 && r.rightTrim == -1) {
+        r.leftTrim = int32_t(cut.left);
+        r.rightTrim = int32_t(cut.right);
     }
 
     r.instrumentEntry = abif.find("MCHN", 1);
@@ -196,4 +198,5 @@ void readAbifRecord(TraceRecord& r, const QString& fileName, const LoadOptions& 
     if (r.softwareEntry < 0)
         r.softwareEntry = abif.find("SVER", 1);
     r.saveType = 1;
+    return notice;
 }

@@ -1,7 +1,5 @@
 #include "input_file.h"
 
-#include "invalid_file_exception.h"
-
 #include <limits>
 
 CInputFile::CInputFile(const QString& path) : CFile(path, modeRead | shareDenyWrite | typeBinary)
@@ -17,22 +15,22 @@ CInputFile::CInputFile(const QString& path) : CFile(path, modeRead | shareDenyWr
                                                                  : uint32_t(length);
 }
 
-void CInputFile::fail() const
+void CInputFile::fail(RefusalReason reason) const
 {
-    throw CInvalidFileException(CInvalidFileException::notRecognised, GetFileName());
+    throw CInvalidFileException(CInvalidFileException::notRecognised, GetFileName(), reason);
 }
 
 void CInputFile::readAt(uint32_t offset, void* buffer, uint32_t count)
 {
     if (uint64_t(offset) + count > dataLength)
-        fail();
+        fail({"file.pastEnd", offset});
     Seek(int64_t(baseOffset) + offset, begin);
     uint8_t* p = static_cast<uint8_t*>(buffer);
     uint32_t done = 0;
     while (done < count) {
         uint32_t got = Read(p + done, count - done);
         if (got == 0)
-            fail();
+            fail({"file.shortRead", int64_t(offset) + done});
         done += got;
     }
 }

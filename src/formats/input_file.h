@@ -2,6 +2,7 @@
 // A trace file opened for reading. Readers address its data relative to
 // baseOffset, where format detection found the trace data to start.
 
+#include "invalid_file_exception.h"
 #include "platform/file.h"
 
 #include <cstdint>
@@ -20,5 +21,14 @@ public:
     // Reads up to count bytes at absolute position 0; returns how many.
     uint32_t readHead(void* buffer, uint32_t count);
 
-    [[noreturn]] void fail() const;
+    // Reads the whole data (dataLength bytes from baseOffset) into memory.
+    template <typename Buffer>
+    Buffer readAll()
+    {
+        Buffer bytes(dataLength);
+        readAt(0, bytes.data(), dataLength);
+        return bytes;
+    }
+
+    [[noreturn]] void fail(RefusalReason reason) const;
 };

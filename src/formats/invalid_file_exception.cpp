@@ -5,8 +5,14 @@ namespace {
 constexpr int maxNameLength = 259;
 } // namespace
 
-CInvalidFileException::CInvalidFileException(Kind kind, const QString& name)
-    : m_kind(kind), m_name(name.left(maxNameLength))
+QString RefusalReason::text() const
+{
+    const QString name = QString::fromLatin1(check);
+    return offset < 0 ? name : QStringLiteral("%1 at %2").arg(name).arg(offset);
+}
+
+CInvalidFileException::CInvalidFileException(Kind kind, const QString& name, RefusalReason reason)
+    : m_kind(kind), m_name(name.left(maxNameLength)), m_reason(reason)
 {
 }
 

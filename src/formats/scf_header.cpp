@@ -61,14 +61,18 @@ uint32_t ScfHeader::effectiveSampleSize() const
     return majorVersion() < '2' ? 1 : sampleSize;
 }
 
-bool ScfHeader::fitsIn(uint64_t fileLength) const
+std::optional<RefusalReason> ScfHeader::areaPastEnd(uint64_t fileLength) const
 {
     if (fileLength < size)
-        return false;
+        return RefusalReason{"scf.tooShort", -1};
+    if (!areaFits(commentsOffset, commentsSize, 1, fileLength))
+        return RefusalReason{"scf.commentsPastEnd", 28};
     // Four channels: the count of values is samples * 4, which fits 64 bits.
-    return areaFits(commentsOffset, commentsSize, 1, fileLength) &&
-           areaFits(samplesOffset, uint64_t(samples) * 4, effectiveSampleSize(), fileLength) &&
-           areaFits(basesOffset, bases, bytesPerBase(), fileLength);
+    if (!areaFits(samplesOffset, uint64_t(samples) * 4, effectiveSampleSize(), fileLength))
+        return RefusalReason{"scf.samplesPastEnd", 4};
+    if (!areaFits(basesOffset, bases, bytesPerBase(), fileLength))
+        return RefusalReason{"scf.basesPastEnd", 12};
+    return std::nullopt;
 }
 
 bool ScfHeader::privateRecordFits(uint64_t fileLength) const

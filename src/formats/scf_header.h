@@ -2,7 +2,10 @@
 // The fixed 128-byte header at the start of every SCF file, and the checks
 // that every area it names lies inside the file.
 
+#include "invalid_file_exception.h"
+
 #include <array>
+#include <optional>
 #include <cstdint>
 
 struct ScfHeader {
@@ -36,9 +39,10 @@ struct ScfHeader {
     // positions, four probabilities and the letter (9 bytes) before its spares.
     uint32_t bytesPerBase() const { return majorVersion() < '3' ? 12 : 9; }
 
-    // Whether a file of fileLength bytes holds every area the header names
-    // (the private record aside); all sums are formed without wrapping.
-    bool fitsIn(uint64_t fileLength) const;
+    // The first area the header names (the private record aside) that a
+    // file of fileLength bytes does not hold, as the check that fails and the
+    // header field of its size; none when all fit. No sum wraps.
+    std::optional<RefusalReason> areaPastEnd(uint64_t fileLength) const;
     bool privateRecordFits(uint64_t fileLength) const;
 };
 

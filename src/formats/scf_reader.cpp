@@ -1,7 +1,6 @@
 #include "scf_reader.h"
 
 #include "byte_order.h"
-#include "input_file.h"
 #include "invalid_file_exception.h"
 #include "letters.h"
 #include "quality.h"
@@ -175,23 +174,19 @@ int32_t littleEndian16(const uint8_t* p)
 }
 } // namespace
 
-void readScf(CInputFile& file, TraceRecord& record, const LoadOptions& options)
-{
-    if (file.dataLength < ScfHeader::size)
-        file.fail();
-    std::vector<uint8_t> image(file.dataLength);
-    file.readAt(0, image.data(), file.dataLength);
-    readScfImage(image.data(), image.size(), file.GetFileName(), record, options);
-}
-
 void readScfImage(const uint8_t* data, size_t length, const QString& fileName, TraceRecord& r,
                   const LoadOptions& options)
 {
+    const auto refuse = [&](RefusalReason reason) {
+        throw CInvalidFileException(CInvalidFileException::notRecognised, fileName, reason);
+    };
     if (length < ScfHeader::size)
-        throw CInvalidFileException(CInvalidFileException::notRecognised, fileName);
+        refuse({"scf.tooShort", -1});
     const ScfHeader h = ScfHeader::parse(data);
-    if (h.majorVersion() > '3' || !h.fitsIn(length))
-        throw CInvalidFileException(CInvalidFileException::notRecognised, fileName);
+    if (h.majorVersion() > '3')
+        refuse({"scf.version", 36});
+    if (const auto misfit = h.areaPastEnd(length))
+        refuse(*misfit);
 
     r.codeSet = int32_t(h.codeSet);
     readBases(h, data, r.edited);

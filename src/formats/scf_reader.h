@@ -7,12 +7,10 @@
 #include <cstddef>
 #include <cstdint>
 
-class CInputFile;
 struct TraceRecord;
 
-// Fills a cleared record from the file; raises CInvalidFileException.
-void readScf(CInputFile& file, TraceRecord& record, const LoadOptions& options = {});
-// The same from the file's bytes (from the ".scf" signature on); fileName
-// names the file in messages and stands in for a missing sample name.
+// Fills a cleared record from the file's bytes (from the ".scf" signature
+// on); raises CInvalidFileException. fileName names the file in messages and
+// stands in for a missing sample name.
 void readScfImage(const uint8_t* data, size_t length, const QString& fileName, TraceRecord& record,
                   const LoadOptions& options = {});

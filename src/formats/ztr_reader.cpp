@@ -1,7 +1,7 @@
 #include "ztr_reader.h"
 
 #include "byte_order.h"
-#include "input_file.h"
+#include "invalid_file_exception.h"
 #include "letters.h"
 #include "trace_record.h"
 #include "ztr_decode.h"
@@ -219,54 +219,45 @@ int64_t textTrimIndex(const CZtrChunks& chunks, const char* key, const char* sec
     return std::max<int64_t>(integerValue(*value) - 1, 0);
 }
 
-void readTrims(TraceRecord& r)
+// Refuses the file, naming the check and the byte of the file it concerns.
+[[noreturn]] void refuse(const QString& fileName, const char* check, int64_t offset)
 {
-    int64_t left;
-    int64_t right;
-    auto clip = std::find_if(r.ztr.chunks.begin(), r.ztr.chunks.end(),
-                             [](const ZtrChunk& c) { return c.hasType("CLIP") && c.dataLength >= 9; });
-    if (clip != r.ztr.chunks.end()) {
-        // 1-based base numbers; 0 and 1 mean no clip.
-        auto index = [](uint32_t number) { return number <= 1 ? int64_t(-1) : int64_t(number) - 1; };
-        left = index(readBE32(clip->content()));
-        right = index(readBE32(clip->content() + 4));
-    } else {
-        left = textTrimIndex(r.ztr, "CLIP_VECTOR_LEFT", "CLIP_QUALITY_LEFT");
-        right = textTrimIndex(r.ztr, "CLIP_VECTOR_RIGHT", "CLIP_QUALITY_RIGHT");
-    }
-    r.applyTrimIndices(left, right);
+    throw CInvalidFileException(CInvalidFileException::notRecognised, fileName, {check, offset});
 }
-} // namespace
 
-bool parseZtrChunks(std::span<const uint8_t> in, CZtrChunks& out)
+constexpr size_t headerLength = 10;
+
+// The chunks that follow the file header, each decoded.
+void parseChunks(std::span<const uint8_t> in, CZtrChunks& out, const QString& fileName)
 {
     out.clear();
+    const auto fail = [&](const char* check, size_t at) { refuse(fileName, check, int64_t(headerLength + at)); };
     uint64_t decodedTotal = 0;
     size_t at = 0;
     do {
         if (in.size() - at < 8)
-            return false;
+            fail("ztr.chunkHeaderPastEnd", at);
         ZtrChunk chunk;
         std::memcpy(chunk.type.data(), &in[at], 4);
         chunk.metadataLength = readBE32(&in[at + 4]);
+        if (chunk.metadataLength > in.size() - at - 8)
+            fail("ztr.metadataPastEnd", at + 4);
         at += 8;
-        if (chunk.metadataLength > in.size() - at)
-            return false;
         chunk.metadata.assign(in.begin() + long(at), in.begin() + long(at + chunk.metadataLength));
         at += chunk.metadataLength;
         if (in.size() - at < 4)
-            return false;
+            fail("ztr.dataLengthPastEnd", at);
         const uint32_t length = readBE32(&in[at]);
+        if (length > in.size() - at - 4)
+            fail("ztr.dataPastEnd", at);
         at += 4;
-        if (length > in.size() - at)
-            return false;
-        auto decoded = decodeChunkData(&in[at], length);
-        at += length;
+        auto decoded = decodeChunkData(in.data() + at, length);
         if (!decoded)
-            return false;
+            fail("ztr.chunkData", at);
         decodedTotal += decoded->length;
         if (decodedTotal > ztrMaxTotalDecoded)
-            return false;
+            fail("ztr.decodedTooLarge", at);
+        at += length;
         chunk.dataLength = decoded->length;
         chunk.data = std::move(decoded->bytes);
         // Text keeps its last pair terminated whatever the file holds.
@@ -274,24 +265,35 @@ bool parseZtrChunks(std::span<const uint8_t> in, CZtrChunks& out)
             chunk.data[chunk.dataLength - 1] = chunk.data[chunk.dataLength - 2] = 0;
         out.chunks.push_back(std::move(chunk));
     } while (in.size() - at > 12);
-    return true;
+}
+} // namespace
+
+TrimPair readZtrTrims(const CZtrChunks& chunks)
+{
+    auto clip = std::find_if(chunks.chunks.begin(), chunks.chunks.end(),
+                             [](const ZtrChunk& c) { return c.hasType("CLIP") && c.dataLength >= 9; });
+    if (clip == chunks.chunks.end())
+        return {textTrimIndex(chunks, "CLIP_VECTOR_LEFT", "CLIP_QUALITY_LEFT"),
+                textTrimIndex(chunks, "CLIP_VECTOR_RIGHT", "CLIP_QUALITY_RIGHT")};
+    // 1-based base numbers; 0 and 1 mean no clip.
+    auto index = [](uint32_t number) { return number <= 1 ? int64_t(-1) : int64_t(number) - 1; };
+    return {index(readBE32(clip->content())), index(readBE32(clip->content() + 4))};
 }
 
-void readZtr(CInputFile& file, TraceRecord& record, const LoadOptions& options)
+void readZtrImage(std::span<const uint8_t> bytes, const QString& fileName, TraceRecord& record,
+                  const LoadOptions& options)
 {
-    if (file.dataLength < 10)
-        file.fail();
-    uint8_t version[2];
-    file.readAt(8, version, 2);
-    if (version[0] != 1)
-        file.fail();
-    std::vector<uint8_t> bytes(file.dataLength - 10);
-    file.readAt(10, bytes.data(), uint32_t(bytes.size()));
-    if (!parseZtrChunks(bytes, record.ztr)) {
+    if (bytes.size() < headerLength)
+        refuse(fileName, "ztr.tooShort", -1);
+    if (bytes[8] != 1)
+        refuse(fileName, "ztr.version", 8);
+    try {
+        parseChunks(bytes.subspan(headerLength), record.ztr, fileName);
+    } catch (...) {
         record.ztr.clear();
-        file.fail();
+        throw;
     }
-    readZtrRecord(record, file.GetFileName(), options);
+    readZtrRecord(record, fileName, options);
 }
 
 void readZtrRecord(TraceRecord& r, const QString& fileName, const LoadOptions& options)
@@ -318,6 +320,7 @@ void readZtrRecord(TraceRecord& r, const QString& fileName, const LoadOptions& o
     // Anything that is not a usable distance between peaks is worked out instead.
     r.spacing = std::isfinite(value) && value >= 0.01 ? float(value) : r.edited.averageSpacing();
 
-    readTrims(r);
+    const TrimPair trims = readZtrTrims(chunks);
+    r.applyTrimIndices(trims.left, trims.right);
     r.saveType = 2;
 }

@@ -1,3 +1,4 @@
+#include "analysis/fixed_trims.h"
 #include "analysis/opening_trims.h"
 #include "analysis/vector_trim.h"
 
@@ -206,22 +207,28 @@ TEST(OpeningTrims, VectorThenQualityThenFixedTrimsAsAsked)
     ASSERT_NE(expected.rightTrim, -1);
     ASSERT_EQ(expected.leftVector, kVectorId);
 
-    std::optional<TrimState> seenByFixedTrims;
+    applyFixedTrims(expected, options.trim5, options.length);
     TraceRecord record = read.record;
-    ApplyOpeningTrims(record, vectorOnly, options, [&](TraceRecord& r) {
-        seenByFixedTrims = trimStateOf(r);
-        r.rightTrim = 1234;
-    });
-    ASSERT_TRUE(seenByFixedTrims.has_value());
-    EXPECT_EQ(*seenByFixedTrims, trimStateOf(expected));
-    EXPECT_EQ(record.rightTrim, 1234);
+    options.trim5 = 10;
+    options.length = 100;
+    ApplyOpeningTrims(record, vectorOnly, options);
+    EXPECT_EQ(trimStateOf(record), trimStateOf(expected));
+
+    // Without quality trimming the fixed length counts from the vector's trim.
+    record = read.record;
+    options.qualityTrim = false;
+    ApplyOpeningTrims(record, vectorOnly, options);
+    const int32_t left = record.edited.indexAtPosition(record.leftTrim);
+    EXPECT_EQ(record.leftVector, kVectorId);
+    EXPECT_EQ(record.edited.indexAtPosition(record.rightTrim), left + 100);
 
     // Nothing asked for: nothing changes and the fixed trims are not applied.
     record = read.record;
-    bool fixedApplied = false;
-    ApplyOpeningTrims(record, vectorOnly, OpeningTrimOptions{}, [&](TraceRecord&) { fixedApplied = true; });
+    OpeningTrimOptions nothing;
+    nothing.trim5 = 10;
+    nothing.length = 100;
+    ApplyOpeningTrims(record, vectorOnly, nothing);
     EXPECT_EQ(trimStateOf(record), trimStateOf(read.record));
-    EXPECT_FALSE(fixedApplied);
 }
 
 } // namespace

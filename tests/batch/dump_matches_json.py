@@ -47,6 +47,8 @@ def compare(ours, expected, name):
     if "oracleError" in expected:
         if "error" not in ours:
             problems.append("read although the independent reader refused it")
+        elif not ours.get("reason"):
+            problems.append("refused without a reason")
         return problems
     if "error" in ours:
         return [f"not read: {ours['error']}"]

@@ -59,11 +59,8 @@ TEST(LightRead, SharedTracesGiveWhatTheIndependentReadersFound)
         ++checked;
     }
     EXPECT_GE(checked, 10);
-    // The full reader tells about the raw-data file; the light one does not.
-    const size_t rawDataMessages = std::count_if(ui.messages.begin(), ui.messages.end(), [](const auto& m) {
-        return m.text.contains(QLatin1String("contains no processed chromatogram data"));
-    });
-    EXPECT_EQ(rawDataMessages, 1u) << "only loadTrace of test.fsa speaks";
+    // Loading hands the raw-data notice to its caller; neither read shows it.
+    EXPECT_TRUE(ui.messages.empty());
 }
 
 TEST(LightRead, TrimsAndOrientationThisProgramStoredComeBackAsBaseIndices)
@@ -97,4 +94,74 @@ TEST(LightRead, TrimsAndOrientationThisProgramStoredComeBackAsBaseIndices)
     const ExportedRead read = readForSequenceExport(scf);
     EXPECT_EQ(read.leftTrim, 50);
     EXPECT_EQ(read.rightTrim, 900);
+}
+
+namespace {
+QByteArray be32(uint32_t v)
+{
+    const char b[4] = {char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
+    return QByteArray(b, 4);
+}
+
+QByteArray ztrChunk(const char* type, const QByteArray& data)
+{
+    return QByteArray(type, 4) + be32(0) + be32(uint32_t(data.size())) + data;
+}
+} // namespace
+
+// A ZTR file without a CLIP chunk gives its trims in TEXT keys; the light
+// read takes them by the reader's own rule.
+TEST(LightRead, ZtrTrimsFromTextKeysAsTheReaderTakesThem)
+{
+    ScratchFolder folder;
+    QByteArray positions(4, '\0');
+    for (uint32_t i = 0; i < 8; ++i)
+        positions += be32(10 * (i + 1));
+    const QByteArray text = QByteArray("\0CLIP_QUALITY_LEFT\0003\0CLIP_QUALITY_RIGHT\0006\0\0", 43);
+    const QByteArray image = QByteArray("\xaeZTR\r\n\x1a\n\x01\x02", 10) +
+                             ztrChunk("BASE", QByteArray("\0ACGTACGT", 9)) + ztrChunk("BPOS", positions) +
+                             ztrChunk("TEXT", text);
+    const QString path = folder.path(QStringLiteral("clipped.ztr"));
+    writeFile(path, image);
+
+    TraceRecord full;
+    ASSERT_EQ(loadTrace(path, full).format, TraceFormat::Ztr);
+    ASSERT_EQ(full.edited.size(), 8);
+    const ExportedRead read = readForSequenceExport(path);
+    EXPECT_EQ(read.leftTrim, 2);
+    EXPECT_EQ(read.rightTrim, 5);
+    EXPECT_EQ(read.leftTrim, full.edited.indexAtPosition(full.leftTrim));
+    EXPECT_EQ(read.rightTrim, full.edited.indexAtPosition(full.rightTrim));
+}
+
+// An ABIF file without CLRG gives its trims as sample positions in CCut;
+// the light read takes them by the reader's own rule.
+TEST(LightRead, AbifCutPositionsCountWithoutAClearRange)
+{
+    SKIP_WITHOUT_SHARED_TRACES();
+    ScratchFolder folder;
+    TraceRecord record;
+    loadTrace(sharedTracePath("3730.ab1"), record);
+    record.applyTrimIndices(500, -1);
+    const QString path = folder.path(QStringLiteral("cut.ab1"));
+    writeAbif(path, record);
+    // CLRG 1 (first kept base, 500) becomes CCut 1, read as a sample
+    // position; CLRG 2 goes.
+    QByteArray bytes = readFile(path);
+    const qsizetype first = bytes.indexOf(QByteArray("CLRG\0\0\0\1", 8));
+    const qsizetype second = bytes.indexOf(QByteArray("CLRG\0\0\0\2", 8));
+    ASSERT_GE(first, 0);
+    ASSERT_GE(second, 0);
+    bytes.replace(first, 4, "CCut");
+    bytes.replace(second, 4, "XXXX");
+    writeFile(path, bytes);
+
+    TraceRecord full;
+    loadTrace(path, full);
+    ASSERT_EQ(full.leftTrim, 500);
+    ASSERT_EQ(full.rightTrim, -1);
+    const ExportedRead read = readForSequenceExport(path);
+    EXPECT_EQ(read.leftTrim, full.edited.indexAtPosition(500));
+    EXPECT_GT(read.leftTrim, 0);
+    EXPECT_EQ(read.rightTrim, -1);
 }

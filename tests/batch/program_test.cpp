@@ -10,6 +10,8 @@
 
 #include <QDir>
 #include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QSettings>
 #include <gtest/gtest.h>
 
@@ -255,4 +257,31 @@ TEST_F(Program, UsageErrorsAndHelp)
     for (const char* item : {"-c[", "-e[", "-ea[", "-d[", "-bN", "-fN", "-fA", "-r0", "-lXxY", "-lX,Y", "-wWxH",
                              "-p FILE", "-pt FILE", "-uninstall", "-report FILE", "--dump", "--render", "--version"})
         EXPECT_TRUE(help.standardOutput.contains(item)) << item;
+}
+
+// A refused file's line carries the check that refused it beside the
+// user's message; a raw-data file is dumped, its notice going to the user.
+TEST_F(Program, DumpSaysWhyAFileWasRefused)
+{
+    const QString damaged = folder.copyTrace(QStringLiteral("3730.ab1"), QStringLiteral("damaged.ab1"));
+    QByteArray bytes = readFile(damaged);
+    bytes.replace(26, 4, QByteArray("\0\0\0\x0c", 4)); // directory offset 12
+    writeFile(damaged, bytes);
+    const QString fsa = folder.copyTrace(QStringLiteral("test.fsa"));
+    const ProgramRun run =
+        runTracora(folder, {"--dump", sharedTracePath(QStringLiteral("fake.ab1")), damaged, fsa});
+    EXPECT_EQ(run.exitCode, 1);
+    const QList<QByteArray> lines = run.standardOutput.trimmed().split('\n');
+    ASSERT_EQ(lines.size(), 3);
+    const QJsonObject fake = QJsonDocument::fromJson(lines[0]).object();
+    EXPECT_TRUE(fake.value(QLatin1String("error")).toString().contains(QLatin1String("is not a recognised")));
+    EXPECT_EQ(fake.value(QLatin1String("reason")).toString(), QStringLiteral("detect.unrecognised"));
+    const QJsonObject bad = QJsonDocument::fromJson(lines[1]).object();
+    EXPECT_EQ(bad.value(QLatin1String("error")).toString(),
+              QStringLiteral("\"damaged.ab1\" is not a recognised file type or the data is corrupted."));
+    EXPECT_EQ(bad.value(QLatin1String("reason")).toString(), QStringLiteral("abif.directoryOffset at 26"));
+    const QJsonObject raw = QJsonDocument::fromJson(lines[2]).object();
+    EXPECT_FALSE(raw.contains(QLatin1String("reason")));
+    EXPECT_EQ(raw.value(QLatin1String("format")).toString(), QStringLiteral("abif"));
+    EXPECT_TRUE(run.standardError.contains("contains no processed chromatogram data"));
 }

@@ -32,7 +32,7 @@ protected:
     static TraceRecord reread(const QString& file, TraceFormat expected)
     {
         TraceRecord record;
-        EXPECT_EQ(loadTrace(file, record), expected) << file.toStdString();
+        EXPECT_EQ(loadTrace(file, record).format, expected) << file.toStdString();
         return record;
     }
 
@@ -59,6 +59,25 @@ void expectSameScfCalls(const CBaseCalls& actual, CBaseCalls expected)
             expected.quality[i] = 0;
     }
     expectSameCalls(actual, expected);
+}
+
+// The readers only report the raw-data notice; opening shows it, once, as
+// an information with the file's name.
+TEST_F(TraceDocument, OpeningRawDataShowsTheNotice)
+{
+    SKIP_WITHOUT_SHARED_TRACES();
+    ASSERT_TRUE(doc.OpenFile(copySharedTrace(QStringLiteral("test.fsa"), folder)));
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text,
+              QStringLiteral("The file test.fsa contains no processed chromatogram data. Raw data has been loaded "
+                             "instead. The usual processing (eg. background removal, end trimming, basecalling) was "
+                             "not performed on this data. Processing is normally done by your sequencing facility."));
+    EXPECT_EQ(ui.messages[0].icon, MessageIcon::information);
+    EXPECT_FALSE(doc.IsModified());
+
+    ui.messages.clear();
+    ASSERT_TRUE(doc.OpenFile(copySharedTrace(QStringLiteral("3730.ab1"), folder)));
+    EXPECT_TRUE(ui.messages.empty());
 }
 
 TEST_F(TraceDocument, OpensEverySharedTraceAndSavesItAsAbifAndScf)

@@ -36,7 +36,8 @@ protected:
         return r;
     }
 
-    QString failure(const QByteArray& image, const char* name = "bad.ab1")
+    // The message and the reason of the refusal, or "loaded".
+    std::pair<QString, QString> failure(const QByteArray& image, const char* name = "bad.ab1")
     {
         QString path = dir.filePath(QString::fromLatin1(name));
         QFile file(path);
@@ -48,46 +49,67 @@ protected:
             loadTrace(path, r);
         } catch (const CInvalidFileException& e) {
             EXPECT_TRUE(r.isEmpty());
-            return e.message();
+            return {e.message(), e.reason().text()};
         }
-        return QStringLiteral("loaded");
+        return {QStringLiteral("loaded"), QString()};
     }
 };
 
+// Where a field of the first directory entry with this tag lies in the image.
+int64_t entryField(const QByteArray& image, const char* tag, int fieldOffset)
+{
+    const auto* p = reinterpret_cast<const uint8_t*>(image.constData());
+    const int64_t directory = int64_t(p[26]) << 24 | p[27] << 16 | p[28] << 8 | p[29];
+    for (int64_t at = directory; at + 28 <= image.size(); at += 28)
+        if (image.mid(at, 4) == tag)
+            return at + fieldOffset;
+    return -1;
+}
+
+// Each refusal with its message and the check that refused the file, so a
+// file refused for another reason than the one it was made for fails.
 TEST_F(AbifRead, LoadFailures)
 {
     const QString bad = notRecognised.arg(QStringLiteral("bad.ab1"));
     AbifFixture good = minimalTrace();
+    const auto withComment = [&](AbifFixture::Entry comment) {
+        auto f = good;
+        f.add(comment);
+        return f.build();
+    };
+    const QByteArray dataPastEnd = withComment({"CMNT", 1, 2, 1, 100, QByteArray(100, 'c'), false, -1, 0x7FFFFFF0});
+    const QByteArray lowDataOffset = withComment({"CMNT", 1, 2, 1, 10, QByteArray(10, 'c'), false, -1, 64});
+    const QByteArray countPastEnd = withComment({"CMNT", 1, 2, 4, 0x10000000, QByteArray(10, 'c')});
     struct Case {
         const char* name;
         QByteArray image;
         QString message;
+        QString reason;
     } cases[] = {
-        {"shorter than 128 bytes", QByteArray("ABIF") + QByteArray(100, 0), bad},
+        {"shorter than 128 bytes", QByteArray("ABIF") + QByteArray(100, 0), bad, "abif.tooShort"},
         {"version 200", [&] { auto f = good; f.version = 200; return f.build(); }(),
-         QStringLiteral("\"bad.ab1\" is in unsupported version of the ABIF file format.\r\n")},
-        {"entry count 0", [&] { auto f = good; f.countOverride = 0; return f.build(); }(), bad},
-        {"entry count with top bit", [&] { auto f = good; f.countOverride = 0x80000001; return f.build(); }(), bad},
-        {"directory below 128", [&] { auto f = good; f.directoryOffsetOverride = 100; return f.build(); }(), bad},
-        {"directory past the end", [&] { auto f = good; f.countOverride = 40; return f.build(); }(), bad},
-        {"entry data past the end", [&] {
-             auto f = good;
-             f.add({"CMNT", 1, 2, 1, 100, QByteArray(100, 'c'), false, -1, 0x7FFFFFF0});
-             return f.build();
-         }(), bad},
-        {"entry data offset below 128", [&] {
-             auto f = good;
-             f.add({"CMNT", 1, 2, 1, 10, QByteArray(10, 'c'), false, -1, 64});
-             return f.build();
-         }(), bad},
-        {"element count beyond the data", [&] {
-             auto f = good;
-             f.add({"CMNT", 1, 2, 4, 0x10000000, QByteArray(10, 'c')});
-             return f.build();
-         }(), bad},
+         QStringLiteral("\"bad.ab1\" is in unsupported version of the ABIF file format.\r\n"), "abif.version at 4"},
+        {"entry count 0", [&] { auto f = good; f.countOverride = 0; return f.build(); }(), bad,
+         "abif.entryCount at 18"},
+        {"entry count with top bit", [&] { auto f = good; f.countOverride = 0x80000001; return f.build(); }(), bad,
+         "abif.entryCount at 18"},
+        {"directory below 128", [&] { auto f = good; f.directoryOffsetOverride = 100; return f.build(); }(), bad,
+         "abif.directoryOffset at 26"},
+        {"directory past the end", [&] { auto f = good; f.countOverride = 40; return f.build(); }(), bad,
+         "abif.directoryPastEnd at 26"},
+        {"entry data past the end", dataPastEnd, bad,
+         QStringLiteral("abif.entryDataPastEnd at %1").arg(entryField(dataPastEnd, "CMNT", 16))},
+        {"entry data offset below 128", lowDataOffset, bad,
+         QStringLiteral("abif.entryDataOffset at %1").arg(entryField(lowDataOffset, "CMNT", 20))},
+        {"element count beyond the data", countPastEnd, bad,
+         QStringLiteral("abif.entryElementsPastEnd at %1").arg(entryField(countPastEnd, "CMNT", 12))},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(failure(c.image), c.message) << c.name;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto [message, reason] = failure(c.image);
+        EXPECT_EQ(message, c.message);
+        EXPECT_EQ(reason, c.reason);
+    }
 }
 
 TEST_F(AbifRead, Version199IsAccepted)
@@ -118,20 +140,23 @@ TEST_F(AbifRead, ChannelsLettersAndRawMessage)
         letters += char(channel.base);
     EXPECT_EQ(letters, "GATC");
     EXPECT_EQ(r.rawTraces.channels[3].samples[0], 521);
-    EXPECT_TRUE(ui.messages.empty());
 
     AbifFixture rawOnly;
     for (int c = 0; c < 4; ++c)
         rawOnly.shorts("DATA", 1 + c, {c, c + 1, c + 2});
     rawOnly.chars("FWO_", 1, "acgt");
-    TraceRecord raw = open(rawOnly, 0, "raw.ab1");
+    TraceRecord raw;
+    const LoadedTrace loaded = loadTrace(rawOnly.write(dir.path(), QStringLiteral("raw.ab1")), raw);
     EXPECT_EQ(raw.abif.dataBase, 1);
     EXPECT_EQ(raw.traces.channelCount, 4);
     EXPECT_EQ(raw.rawTraces.channelCount, 0);
     EXPECT_EQ(raw.traces.channels[1].base, 'C');
-    ASSERT_EQ(ui.messages.size(), 1u);
-    EXPECT_TRUE(ui.messages[0].text.startsWith(QStringLiteral("The file raw.ab1 contains no processed")));
-    EXPECT_EQ(ui.messages[0].icon, MessageIcon::information);
+    // The notice comes back to the caller, word for word; loading shows nothing.
+    EXPECT_EQ(loaded.notice,
+              QStringLiteral("The file raw.ab1 contains no processed chromatogram data. Raw data has been loaded "
+                             "instead. The usual processing (eg. background removal, end trimming, basecalling) was "
+                             "not performed on this data. Processing is normally done by your sequencing facility."));
+    EXPECT_TRUE(ui.messages.empty());
 }
 
 TEST_F(AbifRead, ShorterChannelsArePaddedAndFwoAsLong)

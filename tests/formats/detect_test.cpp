@@ -100,6 +100,7 @@ TEST_F(Detection, ReadAtIsBoundedByDataLength)
         FAIL() << "read past the end";
     } catch (const CInvalidFileException& e) {
         EXPECT_EQ(e.message(), QStringLiteral("\"wrapped.ab1\" is not a recognised file type or the data is corrupted."));
+        EXPECT_EQ(e.reason().text(), QStringLiteral("file.pastEnd at 11"));
     }
     EXPECT_THROW(file.readAt(0xFFFFFFF0u, buffer, 0x20), CInvalidFileException) << "sum wraps 32 bits";
 }
@@ -114,14 +115,18 @@ TEST_F(Detection, LoadMessagesNameThePathForArchivesAndUnknownFiles)
     struct Case {
         QByteArray bytes;
         QString message;
+        QString reason;
     } cases[] = {
         {QByteArray("PK\x03\x04rest"),
          QStringLiteral("\"%1\" is a ZIP archive. The files within it must be extracted with unzipping software "
-                        "such as PKUNZIP or WinZip.")},
+                        "such as PKUNZIP or WinZip."),
+         "detect.zip at 0"},
         {QByteArray("BinHex 4.0 stuff"),
          QStringLiteral("\"%1\" is encoded with BinHex. It can be decoded with Stuffit Expander from "
-                        "https://www.stuffit.com/")},
-        {QByteArray("hello"), QStringLiteral("\"%1\" is not a recognised file type or the data is corrupted.")},
+                        "https://www.stuffit.com/"),
+         "detect.binHex"},
+        {QByteArray("hello"), QStringLiteral("\"%1\" is not a recognised file type or the data is corrupted."),
+         "detect.unrecognised"},
     };
     for (const auto& c : cases) {
         QString path = write(c.bytes, "odd.ab1");
@@ -132,6 +137,7 @@ TEST_F(Detection, LoadMessagesNameThePathForArchivesAndUnknownFiles)
             ADD_FAILURE() << "loaded " << c.bytes.constData();
         } catch (const CInvalidFileException& e) {
             EXPECT_EQ(e.message(), c.message.arg(path));
+            EXPECT_EQ(e.reason().text(), c.reason);
         }
         EXPECT_EQ(r.lane, -1) << "record cleared";
     }
@@ -139,9 +145,12 @@ TEST_F(Detection, LoadMessagesNameThePathForArchivesAndUnknownFiles)
 
 TEST(InvalidFileException, LongNamesAreCut)
 {
-    CInvalidFileException e(CInvalidFileException::notRecognised, QString(300, QLatin1Char('n')));
+    CInvalidFileException e(CInvalidFileException::notRecognised, QString(300, QLatin1Char('n')), {"test", 7});
     EXPECT_EQ(e.name().size(), 259);
-    EXPECT_EQ(CInvalidFileException(CInvalidFileException::unsupportedAbifVersion, QStringLiteral("a.ab1")).message(),
+    EXPECT_EQ(e.reason().text(), QStringLiteral("test at 7"));
+    EXPECT_EQ(CInvalidFileException(CInvalidFileException::unsupportedAbifVersion, QStringLiteral("a.ab1"),
+                                    {"abif.version", 4})
+                  .message(),
               QStringLiteral("\"a.ab1\" is in unsupported version of the ABIF file format.\r\n"));
 }
 } // namespace

@@ -253,38 +253,59 @@ TEST(ScfReader, PrivateRecordGivesTrimsOnlyWithoutClearRange)
     EXPECT_FALSE(outside.reversed);
 }
 
-// Every damaged header is refused with the not-recognised message, both by
-// the reader itself and through detection and loading.
+// The check that refused an image, or "read".
+QString refusal(const QByteArray& image)
+{
+    try {
+        readImage(image);
+    } catch (const CInvalidFileException& e) {
+        EXPECT_EQ(e.kind(), CInvalidFileException::notRecognised);
+        EXPECT_EQ(e.name(), QStringLiteral("sample.scf")) << "the reader names the file without folder";
+        return e.reason().text();
+    }
+    return QStringLiteral("read");
+}
+
+// Every damaged header is refused for the area it damages, both by the
+// reader itself and through detection and loading; detection already
+// passes over a header whose samples cannot fit the file.
 TEST(ScfReader, DamagedHeadersAreRefused)
 {
     struct Damage {
         const char* what;
         int field;
         uint32_t value;
+        const char* readerReason;
+        const char* loadReason;
         int otherField = -1;
         uint32_t otherValue = 0;
     };
     const ScfFixture f = ScfFixture::simple("3.00", 2);
     const QByteArray good = f.build();
     const uint32_t length = uint32_t(good.size());
+    const char* unrecognised = "detect.unrecognised";
     const Damage cases[] = {
-        {"samples past the end", ScfField::samples, 16},
-        {"samples offset past the end", ScfField::samplesOffset, length},
-        {"samples x size wraps 32 bits", ScfField::samples, 0x40000001},
-        {"sample size wraps 64 bits", ScfField::sampleSize, 0x80000000},
-        {"bases past the end", ScfField::bases, 8},
-        {"every base count", ScfField::bases, 0xFFFFFFFF},
-        {"bases offset near 2^32", ScfField::basesOffset, 0xFFFFFFF0},
-        {"comments past the end", ScfField::commentsSize, length},
-        {"comments offset + size wraps", ScfField::commentsOffset, 0xFFFFFFF0, ScfField::commentsSize, 0x20},
+        {"samples past the end", ScfField::samples, 16, "scf.samplesPastEnd at 4", unrecognised},
+        {"samples offset past the end", ScfField::samplesOffset, length, "scf.samplesPastEnd at 4", unrecognised},
+        {"samples x size wraps 32 bits", ScfField::samples, 0x40000001, "scf.samplesPastEnd at 4", unrecognised},
+        {"sample size wraps 64 bits", ScfField::sampleSize, 0x80000000, "scf.samplesPastEnd at 4", unrecognised},
+        {"bases past the end", ScfField::bases, 8, "scf.basesPastEnd at 12", "scf.basesPastEnd at 12"},
+        {"every base count", ScfField::bases, 0xFFFFFFFF, "scf.basesPastEnd at 12", "scf.basesPastEnd at 12"},
+        {"bases offset near 2^32", ScfField::basesOffset, 0xFFFFFFF0, "scf.basesPastEnd at 12",
+         "scf.basesPastEnd at 12"},
+        {"comments past the end", ScfField::commentsSize, length, "scf.commentsPastEnd at 28",
+         "scf.commentsPastEnd at 28"},
+        {"comments offset + size wraps", ScfField::commentsOffset, 0xFFFFFFF0, "scf.commentsPastEnd at 28",
+         "scf.commentsPastEnd at 28", ScfField::commentsSize, 0x20},
     };
     QTemporaryDir dir;
     for (const Damage& d : cases) {
+        SCOPED_TRACE(d.what);
         QByteArray image = good;
         setScfField(image, d.field, d.value);
         if (d.otherField >= 0)
             setScfField(image, d.otherField, d.otherValue);
-        EXPECT_THROW(readImage(image), CInvalidFileException) << d.what;
+        EXPECT_EQ(refusal(image), QString::fromLatin1(d.readerReason));
         QFile file(dir.filePath(QStringLiteral("bad.scf")));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write(image);
@@ -292,25 +313,26 @@ TEST(ScfReader, DamagedHeadersAreRefused)
         TraceRecord r;
         try {
             loadTrace(file.fileName(), r);
-            ADD_FAILURE() << d.what << " was read";
+            ADD_FAILURE() << "read";
         } catch (const CInvalidFileException& e) {
-            EXPECT_EQ(e.kind(), CInvalidFileException::notRecognised) << d.what;
+            EXPECT_EQ(e.kind(), CInvalidFileException::notRecognised);
+            EXPECT_EQ(e.reason().text(), QString::fromLatin1(d.loadReason));
             // Detection names the path; the reader, the file's name.
-            EXPECT_TRUE(e.name().endsWith(QStringLiteral("bad.scf"))) << d.what;
+            EXPECT_TRUE(e.name().endsWith(QStringLiteral("bad.scf")));
         }
-        EXPECT_TRUE(r.isEmpty()) << d.what;
+        EXPECT_TRUE(r.isEmpty());
     }
 }
 
 TEST(ScfReader, VersionsAboveThreeAndShortFilesAreRefused)
 {
     ScfFixture f = ScfFixture::simple("4.00", 2);
-    EXPECT_THROW(readImage(f.build()), CInvalidFileException);
+    EXPECT_EQ(refusal(f.build()), QStringLiteral("scf.version at 36"));
     f.version = "\xff.00";
-    EXPECT_THROW(readImage(f.build()), CInvalidFileException);
+    EXPECT_EQ(refusal(f.build()), QStringLiteral("scf.version at 36"));
     const QByteArray good = ScfFixture::simple().build();
     for (int cut : {0, 4, 127})
-        EXPECT_THROW(readImage(good.left(cut)), CInvalidFileException) << cut;
+        EXPECT_EQ(refusal(good.left(cut)), QStringLiteral("scf.tooShort")) << cut;
     // Cut anywhere past the header, the file either still holds every area
     // or is refused; it is never read beyond its end (the sanitizer build
     // runs this too).

@@ -129,7 +129,7 @@ TEST(ScfRoundTrip, EverySharedTraceSurvivesASaveAsScf)
             const QString path = dir.filePath(QStringLiteral("saved.scf"));
             writeScf(path, record, sharedTracePath(name));
             TraceRecord back;
-            ASSERT_EQ(loadTrace(path, back), TraceFormat::Scf);
+            ASSERT_EQ(loadTrace(path, back).format, TraceFormat::Scf);
             expectSameAfterSave(record, back);
             // The name came from the file's comments, not from its file name.
             EXPECT_NE(back.sampleName, QStringLiteral("saved"));

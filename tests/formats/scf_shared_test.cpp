@@ -20,7 +20,7 @@ TEST_P(SharedScf, ReadsAsIoLibDoes)
     ASSERT_EQ(expected.value(QLatin1String("format")).toString(), QStringLiteral("scf"));
 
     TraceRecord r;
-    EXPECT_EQ(loadTrace(sharedTracePath(name), r), TraceFormat::Scf);
+    EXPECT_EQ(loadTrace(sharedTracePath(name), r).format, TraceFormat::Scf);
     expectCallsMatch(r.edited, expected.value(QLatin1String("edited")).toObject(), QStringLiteral("edited"));
     expectTracesByLetter(r.traces, expected.value(QLatin1String("tracesByLetter")), QStringLiteral("traces"));
     EXPECT_TRUE(r.original.empty());

@@ -333,7 +333,7 @@ TEST(ScfWriter, WritesTheFileAtThePath)
     TraceRecord r = plainRecord();
     writeScf(path, r, QStringLiteral("src.ztr"));
     TraceRecord back;
-    EXPECT_EQ(loadTrace(path, back), TraceFormat::Scf);
+    EXPECT_EQ(loadTrace(path, back).format, TraceFormat::Scf);
     EXPECT_EQ(back.edited.bases, r.edited.bases);
     EXPECT_EQ(back.sampleName, QStringLiteral("out"));
 }

@@ -46,7 +46,9 @@ TEST_P(SharedAbif, ReadsAsTheIndependentReaderDoes)
     ScriptedUiServices ui;
     ScopedUiServices scope(ui);
     TraceRecord r;
-    EXPECT_EQ(loadTrace(sharedTracePath(name), r), TraceFormat::Abif);
+    const LoadedTrace loaded = loadTrace(sharedTracePath(name), r);
+    EXPECT_EQ(loaded.format, TraceFormat::Abif);
+    EXPECT_TRUE(ui.messages.empty()) << "loading shows nothing itself";
 
     EXPECT_EQ(r.abif.dataBase, expected.value(QLatin1String("dataBase")).toInt());
     // Without calls of their own the lists are empty; otherwise each copies the other.
@@ -59,11 +61,10 @@ TEST_P(SharedAbif, ReadsAsTheIndependentReaderDoes)
     expectTracesMatch(r.traces, expected.value(QLatin1String("traces")), QStringLiteral("traces"));
     if (r.abif.dataBase == 9) {
         expectTracesMatch(r.rawTraces, expected.value(QLatin1String("rawTraces")), QStringLiteral("raw"));
-        EXPECT_TRUE(ui.messages.empty());
+        EXPECT_TRUE(loaded.notice.isEmpty());
     } else {
         EXPECT_EQ(r.rawTraces.channelCount, 0);
-        ASSERT_EQ(ui.messages.size(), 1u);
-        EXPECT_TRUE(ui.messages[0].text.startsWith(QStringLiteral("The file %1 contains no processed").arg(name)));
+        EXPECT_TRUE(loaded.notice.startsWith(QStringLiteral("The file %1 contains no processed").arg(name)));
     }
 
     QJsonValue sample = expected.value(QLatin1String("sampleName"));

@@ -21,13 +21,13 @@ protected:
                      const LoadOptions& options = {})
     {
         TraceRecord r;
-        EXPECT_EQ(loadTrace(f.write(dir.path(), name), r, options), TraceFormat::Ztr);
+        EXPECT_EQ(loadTrace(f.write(dir.path(), name), r, options).format, TraceFormat::Ztr);
         return r;
     }
 
     // Loading must fail with the not-recognised message naming the file,
-    // and leave nothing of the file behind.
-    void expectRefused(const QByteArray& image, const char* what)
+    // for the reason given, and leave nothing of the file behind.
+    void expectRefused(const QByteArray& image, const char* what, const QString& reason)
     {
         SCOPED_TRACE(what);
         const QString path = dir.filePath(QStringLiteral("bad.ztr"));
@@ -43,6 +43,7 @@ protected:
             EXPECT_EQ(e.kind(), CInvalidFileException::notRecognised);
             EXPECT_EQ(e.message(),
                       QStringLiteral("\"bad.ztr\" is not a recognised file type or the data is corrupted."));
+            EXPECT_EQ(e.reason().text(), reason);
         }
         EXPECT_TRUE(r.isEmpty());
         EXPECT_TRUE(r.ztr.empty());
@@ -282,43 +283,57 @@ TEST_F(ZtrReader, VersionsAndFileEnd)
     ZtrFixture major;
     major.major = 2;
     major.chunk("TEXT", ztr::text({{"NAME", "v"}}));
-    expectRefused(major.build(), "major version 2");
+    expectRefused(major.build(), "major version 2", QStringLiteral("ztr.version at 8"));
 
     ZtrFixture longer;
     longer.chunk("TEXT", ztr::text({{"NAME", "v"}})).bytes(QByteArray(13, '\0'));
-    expectRefused(longer.build(), "13 bytes after the last chunk are read as one");
+    const QByteArray image = longer.build();
+    // An empty chunk whose one byte of data has no format byte to decode.
+    expectRefused(image, "13 bytes after the last chunk are read as one",
+                  QStringLiteral("ztr.chunkData at %1").arg(image.size() - 1));
 }
 
 TEST_F(ZtrReader, StructuralFaultsAreRefused)
 {
     const QByteArray good = ZtrFixture().chunk("SAMP", sampleBlock({1, 2}), "A").build();
     const QByteArray header = good.left(10);
+    // The first chunk starts at 10; the data of one without metadata at 22.
     struct Case {
         const char* what;
         QByteArray image;
+        QString reason;
     };
     const Case cases[] = {
-        {"signature only", good.left(8)},
-        {"no chunk", header},
-        {"chunk header cut", header + QByteArray("SAMP\0\0", 6)},
-        {"metadata past the end", header + "SAMP" + be32(6) + "A" + be32(0)},
-        {"metadata length at its limit", header + "SAMP" + be32(0xffffffff) + QByteArray(12, 'x')},
-        {"no data length", header + "SAMP" + be32(1) + "A"},
-        {"data past the end", header + "SAMP" + be32(0) + be32(10) + ztr::raw("abc")},
-        {"data length at its limit", header + "SAMP" + be32(0) + be32(0xffffffff) + ztr::raw("abc")},
-        {"second chunk cut", good + "TEXT" + be32(0) + be32(9) + QByteArray("\0abc", 4)},
-        {"empty data", ZtrFixture().chunk("TEXT", QByteArray()).build()},
-        {"unknown format", ZtrFixture().chunk("SAMP", QByteArray::fromHex("0300010203"), "A").build()},
+        {"signature only", good.left(8), "ztr.tooShort"},
+        {"no chunk", header, "ztr.chunkHeaderPastEnd at 10"},
+        {"chunk header cut", header + QByteArray("SAMP\0\0", 6), "ztr.chunkHeaderPastEnd at 10"},
+        {"metadata past the end", header + "SAMP" + be32(6) + "A" + be32(0), "ztr.metadataPastEnd at 14"},
+        {"metadata length at its limit", header + "SAMP" + be32(0xffffffff) + QByteArray(12, 'x'),
+         "ztr.metadataPastEnd at 14"},
+        {"no data length", header + "SAMP" + be32(1) + "A", "ztr.dataLengthPastEnd at 19"},
+        {"data past the end", header + "SAMP" + be32(0) + be32(10) + ztr::raw("abc"), "ztr.dataPastEnd at 18"},
+        {"data length at its limit", header + "SAMP" + be32(0) + be32(0xffffffff) + ztr::raw("abc"),
+         "ztr.dataPastEnd at 18"},
+        {"second chunk cut", good + "TEXT" + be32(0) + be32(9) + QByteArray("\0abc", 4),
+         QStringLiteral("ztr.dataPastEnd at %1").arg(good.size() + 8)},
+        {"empty data", ZtrFixture().chunk("TEXT", QByteArray()).build(), "ztr.chunkData at 22"},
+        {"unknown format", ZtrFixture().chunk("SAMP", QByteArray::fromHex("0300010203"), "A").build(),
+         "ztr.chunkData at 23"},
         {"zlib length above 2^28",
-         ZtrFixture().chunk("SMP4", ztr::zlib(sampleBlock({1})).replace(1, 4, ztr::le32((1u << 28) + 1))).build()},
+         ZtrFixture().chunk("SMP4", ztr::zlib(sampleBlock({1})).replace(1, 4, ztr::le32((1u << 28) + 1))).build(),
+         "ztr.chunkData at 22"},
         {"rle length above 2^28",
-         ZtrFixture().chunk("SMP4", ztr::rle(sampleBlock({1})).replace(1, 4, ztr::le32((1u << 28) + 1))).build()},
-        {"delta level 4", ZtrFixture().chunk("BASE", ztr::delta1(ztr::raw("AC"), 3).replace(1, 1, "\4")).build()},
-        {"bad layer under a good one", ZtrFixture().chunk("BASE", ztr::zlib(QByteArray::fromHex("05"))).build()},
-        {"zlib stream cut", ZtrFixture().chunk("BASE", ztr::zlib(ztr::raw(QByteArray(500, 'A'))).left(12)).build()},
+         ZtrFixture().chunk("SMP4", ztr::rle(sampleBlock({1})).replace(1, 4, ztr::le32((1u << 28) + 1))).build(),
+         "ztr.chunkData at 22"},
+        {"delta level 4", ZtrFixture().chunk("BASE", ztr::delta1(ztr::raw("AC"), 3).replace(1, 1, "\4")).build(),
+         "ztr.chunkData at 22"},
+        {"bad layer under a good one", ZtrFixture().chunk("BASE", ztr::zlib(QByteArray::fromHex("05"))).build(),
+         "ztr.chunkData at 22"},
+        {"zlib stream cut", ZtrFixture().chunk("BASE", ztr::zlib(ztr::raw(QByteArray(500, 'A'))).left(12)).build(),
+         "ztr.chunkData at 22"},
     };
     for (const Case& c : cases)
-        expectRefused(c.image, c.what);
+        expectRefused(c.image, c.what, c.reason);
 }
 
 TEST_F(ZtrReader, DecodedChunksStayWithTheRecord)

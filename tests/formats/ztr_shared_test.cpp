@@ -23,7 +23,7 @@ TEST_P(SharedZtr, ReadsAsTheIndependentReaderDoes)
     ASSERT_FALSE(expected.isEmpty());
 
     TraceRecord r;
-    EXPECT_EQ(loadTrace(sharedTracePath(name), r), TraceFormat::Ztr);
+    EXPECT_EQ(loadTrace(sharedTracePath(name), r).format, TraceFormat::Ztr);
     expectCallsMatch(r.edited, expected.value(QLatin1String("edited")).toObject(), QStringLiteral("edited"));
     expectTracesByLetter(r.traces, expected.value(QLatin1String("tracesByLetter")), QStringLiteral("traces"));
     EXPECT_EQ(r.hasQuality, r.edited.hasQualityValues());

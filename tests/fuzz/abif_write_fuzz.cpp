@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     TraceRecord back;
     try {
         writeAbif(saved, record);
-        if (loadTrace(saved, back) != TraceFormat::Abif)
+        if (loadTrace(saved, back).format != TraceFormat::Abif)
             std::abort();
     } catch (...) {
         std::abort();

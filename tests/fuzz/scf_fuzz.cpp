@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     writeScf(saved, record, QStringLiteral("fuzz.in"));
     TraceRecord back;
     try {
-        if (loadTrace(saved, back) != TraceFormat::Scf)
+        if (loadTrace(saved, back).format != TraceFormat::Scf)
             std::abort();
     } catch (const CInvalidFileException&) {
         std::abort(); // our own file must always read back

@@ -1,10 +1,7 @@
-// Arbitrary bytes through detection and, when they are taken for ZTR, the
-// ZTR reader. A refused file is fine; a crash, a sanitizer report, a hang or
+// Arbitrary bytes through detection and loading; what was read as ZTR is
+// checked closely. A refused file is fine; a crash, a sanitizer report, a hang or
 // an inconsistent record is a bug.
 
-#include "formats/detect_format.h"
-#include "formats/input_file.h"
-#include "formats/invalid_file_exception.h"
 #include "formats/trace_record.h"
 #include "formats/ztr_reader.h"
 #include "fuzz_support.h"
@@ -40,14 +37,8 @@ void checkRecord(const TraceRecord& r)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     TraceRecord record;
-    try {
-        CInputFile file(fuzzInputFile(data, size));
-        if (detectFormat(file) != TraceFormat::Ztr)
-            return 0;
-        readZtr(file, record);
-    } catch (const CInvalidFileException&) {
+    if (!fuzzLoad(data, size, record) || record.sourceKind() != SourceKind::ztr)
         return 0;
-    }
     checkRecord(record);
     return 0;
 }
