@@ -197,6 +197,14 @@ TEST(AlignmentSearch, ThresholdLocalMaximaAndStartOfSequence)
         {"TGCAGGGGGGGGGGGG", "ACGTTGCA", 90, 0, fwd, false, -1},
         // ... but no letter at all aligned is no match, even below a threshold of 0.
         {"C", "A", 60, 0, fwd, false, -1},
+        // At 60 % a query of ten letters has a threshold of -4, which a suffix
+        // reaches by skipping its one letter: base 0 still needs a letter on it.
+        {std::string(300, 'G'), "ACACACACAC", 60, 0, fwd, false, -1},
+        {std::string(300, 'G'), "ACACACACAC", 60, 299, back, false, -1},
+        {"CAC" + std::string(20, 'G'), "ACACACACAC", 60, 0, fwd, false, 0},
+        {"CAC" + std::string(20, 'G'), "ACACACACAC", 60, 22, back, false, 0},
+        // A mismatch on base 0 still counts as a letter aligned there.
+        {"GCAC" + std::string(20, 'G'), "ACACACACAC", 60, 0, fwd, false, 0},
         // Backward: the largest hit at or before the start, else the fallback.
         {q + g8 + q, "ACGTTGCA", 100, 23, back, false, 16},
         {q + g8 + q, "ACGTTGCA", 100, 15, back, false, 0},
