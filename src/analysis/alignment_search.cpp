@@ -19,7 +19,9 @@ struct RegionScores {
     int64_t base = 0;
     int64_t end = 0;
     std::vector<int64_t> whole;       // A(s) for s in [base, end)
-    int64_t bestSuffixAtZero = kNoScore; // best P(0, k), k < L, when the region starts at 0
+    // Best score of a query suffix k.. (k < L) whose letter k is aligned to
+    // base 0, when the region starts there.
+    int64_t bestSuffixAtZero = kNoScore;
 
     int64_t at(int64_t s) const { return whole[size_t(s - base)]; }
 };
@@ -39,10 +41,14 @@ RegionScores scoreRegion(BaseSpan sequence, BaseSpan query, int64_t base, int64_
         for (int64_t k = length - 1; k >= 0; --k) {
             const int64_t pair = letterScore(sequence[size_t(s)], query[size_t(k)]) + next[size_t(k + 1)];
             current[size_t(k)] = std::max({next[size_t(k)] + kGapScore, current[size_t(k + 1)] + kGapScore, pair});
+            // A suffix counts only with a letter on base 0, which only the
+            // pairing gives: skipping base 0, or every letter, reaches a
+            // threshold of -4 in a read with nothing alike. Letters skipped
+            // before the pairing only lose to the shorter suffix.
+            if (s == 0)
+                scores.bestSuffixAtZero = std::max(scores.bestSuffixAtZero, pair);
         }
         scores.whole[size_t(s - base)] = current[0];
-        if (s == 0)
-            scores.bestSuffixAtZero = *std::max_element(current.begin(), current.end() - 1);
         std::swap(current, next);
     }
     return scores;
@@ -84,7 +90,7 @@ int32_t alignOnce(BaseSpan sequence, BaseSpan query, int32_t percent, int32_t st
                 return int32_t(s);
     }
     // A match may hang off the start of the sequence: the whole query, or
-    // only its end, aligned at base 0.
+    // only its end with a letter on base 0.
     if (base == 0 && (scores.at(0) >= threshold || scores.bestSuffixAtZero >= threshold))
         return 0;
     return -1;

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -196,6 +197,14 @@ TEST(AlignmentSearch, ThresholdLocalMaximaAndStartOfSequence)
         {"TGCAGGGGGGGGGGGG", "ACGTTGCA", 90, 0, fwd, false, -1},
         // ... but no letter at all aligned is no match, even below a threshold of 0.
         {"C", "A", 60, 0, fwd, false, -1},
+        // At 60 % a query of ten letters has a threshold of -4, which a suffix
+        // reaches by skipping its one letter: base 0 still needs a letter on it.
+        {std::string(300, 'G'), "ACACACACAC", 60, 0, fwd, false, -1},
+        {std::string(300, 'G'), "ACACACACAC", 60, 299, back, false, -1},
+        {"CAC" + std::string(20, 'G'), "ACACACACAC", 60, 0, fwd, false, 0},
+        {"CAC" + std::string(20, 'G'), "ACACACACAC", 60, 22, back, false, 0},
+        // A mismatch on base 0 still counts as a letter aligned there.
+        {"GCAC" + std::string(20, 'G'), "ACACACACAC", 60, 0, fwd, false, 0},
         // Backward: the largest hit at or before the start, else the fallback.
         {q + g8 + q, "ACGTTGCA", 100, 23, back, false, 16},
         {q + g8 + q, "ACGTTGCA", 100, 15, back, false, 0},
@@ -217,6 +226,32 @@ TEST(AlignmentSearch, ThresholdLocalMaximaAndStartOfSequence)
             << c.query << " in " << c.sequence << " at " << c.percent << "% from " << c.start
             << (c.direction == back ? " backward" : " forward") << (c.reverse ? " with reverse" : "");
     }
+}
+
+TEST(AlignmentSearch, BackwardRegionEndsFourThirdsOfTheQueryPastTheStart)
+{
+    // From start a the scores see bases up to a + 4L/3 and no further, nor
+    // past the end of the read: a match needing more bases goes unseen.
+    const AlignCase cases[] = {
+        // GGG over GTTGG needs bases 4 to 8, the last base the region holds.
+        {"TTTTGTTGGTTTT", "GGG", 60, 4, back, false, 4},
+        // The same when base 8 is also the last of the read.
+        {"TTTTGTTGG", "GGG", 60, 4, back, false, 4},
+        // 4L/3 rounds after the product: GGGG over GGTTGG needs bases 4 to 9.
+        {"TTTTGGTTGGTTTT", "GGGG", 67, 4, back, false, 4},
+        // Nine G over GGGGTTTTTGGGGG need bases 4 to 17, one more than the
+        // region holds, and score below the threshold without it.
+        {"TTTTGGGGTTTTTGGGGGTTTT", "GGGGGGGGG", 63, 4, back, false, -1},
+    };
+    for (const AlignCase& c : cases) {
+        EXPECT_EQ(findAlignment(basesOf(c.sequence), basesOf(c.query), c.percent, c.start, c.direction, c.reverse),
+                  c.expected)
+            << c.query << " in " << c.sequence << " at " << c.percent << "% from " << c.start;
+    }
+    // The read ends before its bytes do: a perfect GGG lies just past it.
+    const std::string_view bytes = "TTTTTTTGGGGGGG";
+    EXPECT_EQ(findAlignment(basesOf(bytes.substr(0, 9)), basesOf("GGG"), 100, 8, back, false), -1);
+    EXPECT_EQ(findAlignment(basesOf(bytes), basesOf("GGG"), 100, 8, back, false), 8);
 }
 
 TEST(AlignmentSearch, ExtremePercentagesNeitherOverflowNorMatchWrongly)
