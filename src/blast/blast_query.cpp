@@ -41,12 +41,18 @@ QByteArray headerName(const QString& sampleName)
     return name.replace(' ', '_');
 }
 
+// The letters come from the trace file, which anyone may have written: they
+// are encoded like the rest of the form, so a "&" or "#" among them cannot
+// start another field of the request. Base letters encode to themselves.
 void appendWithoutGaps(QByteArray& request, const QByteArray& bases, int32_t first, int32_t end)
 {
+    QByteArray letters;
+    letters.reserve(end - first);
     for (int32_t i = first; i < end; ++i) {
         if (!isGap(bases[i]))
-            request += bases[i];
+            letters += bases[i];
     }
+    request += blastEncoded(letters);
 }
 } // namespace
 

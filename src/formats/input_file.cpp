@@ -9,7 +9,7 @@ CInputFile::CInputFile(const QString& path) : CFile(path, modeRead | shareDenyWr
     if (kind() == Kind::pipe)
         throw CFileException(CFileException::generic, path, QStringLiteral("cannot read from a pipe"));
     if (kind() == Kind::device)
-        fail();
+        fail({"file.device", 0});
     uint64_t length = GetLength();
     dataLength = length > std::numeric_limits<uint32_t>::max() ? std::numeric_limits<uint32_t>::max()
                                                                  : uint32_t(length);

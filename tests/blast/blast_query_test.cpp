@@ -42,6 +42,8 @@ TEST(BlastQuery, RangeAndBasesSent)
         {"region ending on a gap", "ACGT-", {1, 5}, "&QUERY_FROM=2&QUERY_TO=4", "ACGT"},
         {"region starting on a gap", "A-CG", {1, 4}, "&QUERY_FROM=2&QUERY_TO=3", "ACG"},
         {"range beyond the bases", "ACGT", {2, 99}, "&QUERY_FROM=3&QUERY_TO=4", "ACGT"},
+        // A crafted trace's letters must not start fields of their own.
+        {"letters that would end the query", "AC&PROGRAM=x#T", {0, 14}, "", "AC%26PROGRAM%3Dx%23T"},
     };
     for (const QueryCase& c : cases) {
         SCOPED_TRACE(c.what);
