@@ -12,6 +12,7 @@ packages=(
   python3-biopython staden-io-lib-utils
   fonts-liberation2 fonts-urw-base35 fonts-dejavu-core
   xvfb xauth xdotool x11-apps imagemagick xclip
+  poppler-utils
 )
 
 missing=()

@@ -1,6 +1,7 @@
 #include "app/windowed_program.h"
 #include "batch/batch_console.h"
 #include "batch/command_line.h"
+#include "batch/print_command.h"
 #include "batch/render_command.h"
 #include "batch/trace_dump.h"
 #include "platform/file_name.h"
@@ -124,7 +125,8 @@ bool wantsWindow(const QStringList& args, const QStringList& options)
     if (options.contains(QStringLiteral("--help")) || options.contains(QStringLiteral("--version")))
         return false;
     if (!options.isEmpty() && (options.first() == QStringLiteral("--dump") ||
-                               options.first() == QStringLiteral("--render")))
+                               options.first() == QStringLiteral("--render") ||
+                               options.first() == QStringLiteral("--print")))
         return false;
     return !isConsoleBatch(parseCommandLine(args).action) && !unknownLongOption(options);
 }
@@ -147,12 +149,13 @@ int main(int argc, char* argv[])
     const QStringList args = commandWords(argc, argv);
     const QStringList options = optionWords(args);
     const bool render = !options.isEmpty() && options.first() == QStringLiteral("--render");
+    const bool print = !options.isEmpty() && options.first() == QStringLiteral("--print");
     const bool window = wantsWindow(args, options);
     // Batches read file after file into buffers of the same sizes; a window
     // lives long and gives memory back.
     if (!window)
         keepFreedMemoryForReuse();
-    const std::unique_ptr<QCoreApplication> app = makeApplication(argc, argv, window, render);
+    const std::unique_ptr<QCoreApplication> app = makeApplication(argc, argv, window, render || print);
     QCoreApplication::setOrganizationName(QStringLiteral("Ornivale"));
     QCoreApplication::setApplicationName(QStringLiteral("Tracora"));
     QCoreApplication::setApplicationVersion(QStringLiteral(TRACORA_VERSION));
@@ -160,6 +163,7 @@ int main(int argc, char* argv[])
     if (options.contains(QStringLiteral("--help"))) {
         std::fputs(usage, stdout);
         std::fputs(renderUsage, stdout);
+        std::fputs(printUsage, stdout);
         std::fputs(usageTail, stdout);
         return endStandardOutput(0);
     }
@@ -171,6 +175,8 @@ int main(int argc, char* argv[])
         return runDumpCommand(args.mid(1));
     if (render)
         return runRender(args.mid(1));
+    if (print)
+        return runPrint(args.mid(1));
     const CommandLine line = parseCommandLine(args);
     if (isConsoleBatch(line.action))
         return runConsoleBatch(line);

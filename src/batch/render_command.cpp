@@ -163,11 +163,9 @@ std::optional<RenderOptions> parseOptions(const QStringList& args, QString& erro
 ViewState viewStateFor(CTraceFile& document, const RenderOptions& options)
 {
     const TraceRecord& doc = document.record();
-    ViewState state = initialViewState(doc, options.width, options.height);
+    ViewState state = newWindowViewState(document, options.width, options.height);
     if (doc.isEmpty())
         return state;
-    if (const int32_t frame = prepareForNewWindow(document))
-        state.translationMode = TranslationMode(int32_t(TranslationMode::Frame1) + frame - 1);
     if (options.translation)
         state.translationMode = *options.translation;
     if (options.original)
@@ -219,6 +217,25 @@ bool writePdf(const QString& path, const TraceRecord& doc, const ViewState& stat
 
 } // namespace
 
+void loadTraceForDrawing(const QString& path, TraceRecord& doc)
+{
+    LoadOptions load;
+    load.ignoreName = settings::ignoreName;
+    loadTrace(path, doc, load);
+    doc.geneticCode = settings::geneticCode;
+}
+
+ViewState newWindowViewState(CTraceFile& document, int width, int height)
+{
+    const TraceRecord& doc = document.record();
+    ViewState state = initialViewState(doc, width, height);
+    if (doc.isEmpty())
+        return state;
+    if (const int32_t frame = prepareForNewWindow(document))
+        state.translationMode = TranslationMode(int32_t(TranslationMode::Frame1) + frame - 1);
+    return state;
+}
+
 std::unique_ptr<QCoreApplication> makeRenderApplication(int& argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
@@ -238,10 +255,7 @@ int runRender(const QStringList& args)
     CTraceFile document;
     TraceRecord& doc = document.mutableRecord();
     try {
-        LoadOptions load;
-        load.ignoreName = settings::ignoreName;
-        loadTrace(options->input, doc, load);
-        doc.geneticCode = settings::geneticCode;
+        loadTraceForDrawing(options->input, doc);
     } catch (const CException& e) {
         return failure(e.message()); // the message names the file
     }

@@ -14,20 +14,6 @@ namespace {
 // Pictures wider or taller than this are refused rather than attempted.
 constexpr int64_t maxPictureSide = 32767;
 
-// Height of the letter row and of what hangs under it: translation rows and,
-// above the letters, the quality bars.
-int letterBandHeight(int t, TranslationMode mode, bool quality)
-{
-    int b = t;
-    if (mode == TranslationMode::ThreeLines)
-        b = 3 * t;
-    else if (mode != TranslationMode::None)
-        b = 2 * t;
-    if (quality)
-        b += t - t / 3;
-    return b;
-}
-
 } // namespace
 
 int32_t pictureXZoom(const ViewState& state, int32_t xScale)

@@ -51,6 +51,18 @@ int translationBandHeight(TranslationMode mode, int t)
     }
 }
 
+int letterBandHeight(int t, TranslationMode mode, bool quality)
+{
+    int b = t;
+    if (mode == TranslationMode::ThreeLines)
+        b = 3 * t;
+    else if (mode != TranslationMode::None)
+        b = 2 * t;
+    if (quality)
+        b += t - t / 3;
+    return b;
+}
+
 BandLayout bandLayout(int t, int o, bool qualityShown, bool originalShown, TranslationMode mode, int clientHeight)
 {
     BandLayout layout;

@@ -47,5 +47,9 @@ BandLayout bandLayout(int t, int o, bool qualityShown, bool originalShown, Trans
 int basesRowTop(const TraceRecord& doc, const ViewState& state, const DisplayLook& look);
 int bandsBottom(const TraceRecord& doc, const ViewState& state, const DisplayLook& look);
 
+// Height of the letter row and of what hangs under it: translation rows and,
+// above the letters, the quality bars (b of the printout and the picture).
+int letterBandHeight(int t, TranslationMode mode, bool quality);
+
 // Height of the translation rows below the letter row: t, 2t or nothing.
 int translationBandHeight(TranslationMode mode, int t);

@@ -255,7 +255,7 @@ TEST_F(Program, UsageErrorsAndHelp)
     const ProgramRun help = runTracora(folder, {"--help"});
     EXPECT_EQ(help.exitCode, 0);
     for (const char* item : {"-c[", "-e[", "-ea[", "-d[", "-bN", "-fN", "-fA", "-r0", "-lXxY", "-lX,Y", "-wWxH",
-                             "-p FILE", "-pt FILE", "-uninstall", "-report FILE", "--dump", "--render", "--version"})
+                             "-p FILE", "-pt FILE", "-uninstall", "-report FILE", "--dump", "--render", "--print", "--version"})
         EXPECT_TRUE(help.standardOutput.contains(item)) << item;
 }
 
