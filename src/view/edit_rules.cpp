@@ -53,6 +53,7 @@ int32_t crosshairValueAt(int y, int clientHeight, int bandsBottom, int32_t yZoom
     const int64_t above = int64_t(clientHeight) - y - 1;
     if (above <= 0)
         return int32_t(above);
-    const int64_t f = std::max<int64_t>(1, (int64_t(clientHeight) - bandsBottom - 3) * yZoom * 64 / std::max(maxValue, 1));
+    const int64_t traceRows = int64_t(clientHeight) - bandsBottom - 3;
+    const int64_t f = std::max<int64_t>(1, traceRows * yZoom * 64 / std::max(maxValue, 1));
     return int32_t(std::min<int64_t>(above * 2048 / f, INT32_MAX));
 }

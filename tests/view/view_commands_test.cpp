@@ -226,6 +226,24 @@ TEST_F(ViewCommandsTest, NextNAndNextRedundantSearchOnFromTheSelection)
     EXPECT_EQ(view->state().caretSample, -1);
 }
 
+TEST_F(ViewCommandsTest, DeleteTrimmedSequencesKeepsTheSelectedBase)
+{
+    struct Case {
+        int base;
+        int64_t selectedAfter;
+    };
+    // A left trim at 55 cuts off the first three bases (peaks 10, 30, 50).
+    for (const Case c : {Case{5, 2}, Case{2, -1}}) {
+        doc.SetLeftTrim(55);
+        clickAt(*view, onBase(c.base));
+        run(ID_EDIT_DELETE_TRIMMED);
+        EXPECT_EQ(letters(), "TACGTAC");
+        EXPECT_EQ(selected(), c.selectedAfter) << c.base;
+        undoAll();
+    }
+    EXPECT_FALSE(update(ID_EDIT_DELETE_TRIMMED).enabled()) << "no trims";
+}
+
 TEST_F(ViewCommandsTest, UndoAndRedoFollowTheDocument)
 {
     EXPECT_FALSE(update(ID_EDIT_UNDO).enabled());
