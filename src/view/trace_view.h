@@ -151,6 +151,8 @@ private:
     void OnUpdateShowQuality(CCmdUI& ui);
     void OnRawData();
     void OnUpdateRawData(CCmdUI& ui);
+    void OnUndo();
+    void OnRedo();
 
     friend class CrosshairLine;
 

@@ -24,7 +24,10 @@ bool CTraceView::OnCmdMsg(int id, CommandCode code, CCmdUI* ui)
                  &CTraceView::OnUpdateTranslation)
         .on(ID_OPTIONS_SHOW_ORIGINAL, &CTraceView::OnShowOriginal, &CTraceView::OnUpdateShowOriginal)
         .on(ID_OPTIONS_SHOW_QUALITY, &CTraceView::OnShowQuality, &CTraceView::OnUpdateShowQuality)
-        .on(ID_OPTIONS_RAW_DATA, &CTraceView::OnRawData, &CTraceView::OnUpdateRawData);
+        .on(ID_OPTIONS_RAW_DATA, &CTraceView::OnRawData, &CTraceView::OnUpdateRawData)
+        // The document's update handlers decide the enabling.
+        .on(ID_EDIT_UNDO, &CTraceView::OnUndo)
+        .on(ID_EDIT_REDO, &CTraceView::OnRedo);
     return map.dispatch(*this, id, code, ui) || CCmdTarget::OnCmdMsg(id, code, ui);
 }
 

@@ -74,6 +74,7 @@ void CTraceView::moveSelectionByArrow(int key, Qt::KeyboardModifiers modifiers)
 // Backspace and Delete on a selected base.
 void CTraceView::editSelection(int key)
 {
+    endBaseMove();
     const int64_t base = m_state.selectedBase;
     document()->DeleteBases(base, 1);
     const int64_t count = record().edited.size();
@@ -86,6 +87,7 @@ void CTraceView::editSelection(int key)
 
 void CTraceView::typeLetter(uint8_t letter)
 {
+    endBaseMove();
     CTraceFile* doc = document();
     const int64_t count = record().edited.size();
     if (m_state.selectedBase >= 0) {
@@ -113,6 +115,22 @@ void CTraceView::endBaseMove()
     m_dragging = false;
     if (CTraceFile* doc = document())
         doc->RecordBaseMove(m_state.selectedBase);
+}
+
+// A move still running is recorded before an undo or redo: the step undone
+// could shift the bases under the moving index.
+void CTraceView::OnUndo()
+{
+    endBaseMove();
+    if (CTraceFile* doc = document(); doc && doc->CanUndo())
+        doc->Undo();
+}
+
+void CTraceView::OnRedo()
+{
+    endBaseMove();
+    if (CTraceFile* doc = document(); doc && doc->CanRedo())
+        doc->Redo();
 }
 
 void CTraceView::moveBaseTo(int64_t sample)

@@ -106,10 +106,10 @@ void CTraceView::pressInLetters(int x, int y, bool shift)
 
 void CTraceView::mouseMoveEvent(QMouseEvent* event)
 {
-    if (isEmpty())
-        return;
     const QPoint at = event->position().toPoint();
     updateCursor(at.y());
+    if (isEmpty())
+        return;
     if (event->buttons() & Qt::LeftButton)
         trackCrosshair(at.x(), at.y(), true);
     if (!m_state.rawMode && settings::enableDrag && m_dragSample >= 0)
@@ -142,7 +142,7 @@ void CTraceView::mouseReleaseEvent(QMouseEvent* event)
 
 void CTraceView::updateCursor(int y)
 {
-    const bool text = inLetterRow(y) && !m_state.fitWidth && !m_state.rawMode;
+    const bool text = !isEmpty() && inLetterRow(y) && !m_state.fitWidth && !m_state.rawMode;
     viewport()->setCursor(text ? Qt::IBeamCursor : Qt::ArrowCursor);
 }
 

@@ -255,6 +255,18 @@ TEST_F(ViewCommandsTest, UndoAndRedoFollowTheDocument)
     EXPECT_TRUE(update(ID_EDIT_REDO).enabled());
     run(ID_EDIT_REDO);
     EXPECT_EQ(letters(), "ATGTACGTAC");
+
+    // Undo during a Ctrl+arrow move takes back the move, not the step before.
+    clickAt(*view, onBase(4));
+    sendKey(*view, QEvent::KeyPress, Qt::Key_Control, Qt::ControlModifier);
+    sendKey(*view, QEvent::KeyPress, Qt::Key_Right, Qt::ControlModifier);
+    sendKey(*view, QEvent::KeyPress, Qt::Key_Right, Qt::ControlModifier);
+    run(ID_EDIT_UNDO);
+    EXPECT_EQ(peak(4), 90);
+    EXPECT_EQ(letters(), "ATGTACGTAC");
+    sendKey(*view, QEvent::KeyRelease, Qt::Key_Control, Qt::NoModifier);
+    EXPECT_EQ(undoAll(), 1) << "the letter; the move was recorded once";
+    EXPECT_EQ(peak(4), 90);
 }
 
 // On a real trace: the wheel passes the end, the keys and the bar stop 8
