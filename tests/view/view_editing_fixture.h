@@ -25,6 +25,7 @@ protected:
         settings::openTrim5Opt = false;
         settings::xZoom = 2048;
         view = std::make_unique<CTraceView>();
+        view->setFrameControls(&panes, nullptr, nullptr);
         view->resize(400, 220);
         view->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
@@ -56,6 +57,11 @@ protected:
         return steps;
     }
 
+    // The frame's status panes as the view fills them.
+    struct Panes : StatusPanes {
+        QString text[2];
+        void setPaneText(int pane, const QString& value) override { text[pane] = value; }
+    } panes;
     CTraceFile doc;
     std::unique_ptr<CTraceView> view;
 };

@@ -70,6 +70,21 @@ TEST_F(ViewPointerTest, CrosshairFollowsTheHeldButtonOverTheCurves)
     EXPECT_EQ(view->state().crosshairX, -1);
 }
 
+TEST_F(ViewPointerTest, StatusPaneFollowsTheSelectionCaretAndLine)
+{
+    clickAt(*view, onBase(3));
+    EXPECT_EQ(panes.text[1], QStringLiteral("Base 4  Quality 40"));
+    QTest::keyClick(view.get(), Qt::Key_Right);
+    EXPECT_EQ(panes.text[1], QStringLiteral("Base 5  Quality 40"));
+    clickAt(*view, {20, letterRow()});
+    EXPECT_EQ(panes.text[1], QStringLiteral("X: 21"));
+    clickAt(*view, {20, letterRow() + 40});
+    sendMouse(*view, QEvent::MouseButtonPress, {200, 150}, Qt::LeftButton);
+    EXPECT_EQ(panes.text[1], QStringLiteral("X: 200 Y: %1").arg(expectedValue(150)));
+    sendMouse(*view, QEvent::MouseButtonRelease, {200, 150}, Qt::LeftButton);
+    EXPECT_EQ(panes.text[1], QString()) << "nothing selected, no line";
+}
+
 TEST_F(ViewPointerTest, TextCursorOnlyOverTheLettersWhereTheyCanBeEdited)
 {
     const int letters = view->basesRowTop() + 2;
