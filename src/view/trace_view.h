@@ -1,6 +1,7 @@
 #pragma once
 // The chromatogram view of a main window: shows its document's trace through
-// the shared painter, scrolls over the samples and follows the zoom sliders.
+// the shared painter, scrolls over the samples, follows the zoom sliders, and
+// edits through the document: selection, caret, typing, trims, base moves.
 
 #include "platform/command_target.h"
 #include "platform/document.h"

@@ -1,4 +1,5 @@
-// Scrolling and zooming from the keyboard, the wheel and the scroll bar.
+// The keyboard, the wheel and the scroll bar: scrolling and zooming, and
+// the keys that edit a selected base.
 #include "trace_view.h"
 
 #include "scroll_rules.h"
