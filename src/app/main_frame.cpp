@@ -127,7 +127,7 @@ CommandRoute CMainFrame::route()
     // input: the file name and the modified mark follow the document.
     refreshTitle();
     CCmdTarget* application = CTracoraApp::instance();
-    return CommandRoute{m_document.get(), this, application};
+    return CommandRoute{m_view, m_document.get(), this, application};
 }
 
 void CMainFrame::refreshTitle()

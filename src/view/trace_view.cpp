@@ -44,6 +44,8 @@ CTraceView::CTraceView(QWidget* parent) : QAbstractScrollArea(parent)
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // Every paint fills its whole area through the off-screen image.
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+    // The cursor follows the pointer over the letter row.
+    viewport()->setMouseTracking(true);
     QScrollBar* bar = horizontalScrollBar();
     bar->setSingleStep(int(scrollLine));
     connect(bar, &QAbstractSlider::actionTriggered, this, [this](int action) { onScrollAction(action); });
@@ -133,6 +135,7 @@ void CTraceView::OnInitialUpdate()
     resetDisplayState(m_state);
     m_dragging = false;
     m_dragSample = -1;
+    hideCrosshair();
     setPane(1, {});
     CTraceFile* doc = document();
     if (!doc || doc->IsEmpty()) {

@@ -1,13 +1,17 @@
 #pragma once
 // The chromatogram view of a main window: shows its document's trace through
-// the shared painter, scrolls over the samples and follows the zoom sliders.
+// the shared painter, scrolls over the samples, follows the zoom sliders, and
+// edits through the document: selection, caret, typing, trims, base moves.
 
+#include "platform/command_target.h"
 #include "platform/document.h"
 #include "view_state.h"
 
 #include <QAbstractScrollArea>
+#include <QPointer>
 #include <QString>
 #include <cstdint>
+#include <span>
 
 class CTraceFile;
 class CXZoomSlider;
@@ -22,7 +26,7 @@ public:
     virtual void setPaneText(int pane, const QString& text) = 0;
 };
 
-class CTraceView : public QAbstractScrollArea, public CView {
+class CTraceView : public QAbstractScrollArea, public CView, public CCmdTarget {
 public:
     // The zooms and whole-trace mode a new window starts with, from the
     // settings "X Zoom" and "Y Zoom".
@@ -58,12 +62,25 @@ public:
     // The horizontal scroll bar's range and position from the trace and zoom.
     void updateScrollRange();
 
+    // Brings the selected base (or the base at the caret) into view; when it
+    // is visible already, repaints the letter row and the bands below it,
+    // with the base numbers too when numbersRow is set.
+    void revealSelection(bool numbersRow);
+
+    // The view's menu commands: selection, trims, display modes.
+    bool OnCmdMsg(int id, CommandCode code, CCmdUI* ui) override;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     enum class Redraw { scroll, repaint };
@@ -93,12 +110,62 @@ private:
     // base end), both widened by a character.
     void repaintBands(int64_t first, int64_t end);
 
+    // Editing from the keyboard and the mouse.
+    int charWidth() const;
+    int64_t sampleAt(int x) const;
+    bool inLetterRow(int y) const;
+    void repaintLetterRow(int64_t left, int64_t right);
+    void select(int64_t base);
+    void moveSelectionByArrow(int key, Qt::KeyboardModifiers modifiers);
+    void editSelection(int key);
+    bool typedLetter(QKeyEvent& event);
+    void typeLetter(uint8_t letter);
+    void endBaseMove();
+    void moveBaseTo(int64_t sample);
+    void pressInLetters(int x, int y, bool shift);
+    void dragTo(int x, int64_t sample);
+    void trackCrosshair(int x, int y, bool moveLine);
+    void hideCrosshair();
+    void updateCursor(int y);
+
+    // Command handlers.
+    void findNext(int32_t (*search)(std::span<const uint8_t>, int32_t));
+    void OnNextN();
+    void OnNextRedundant();
+    void OnUpdateWithData(CCmdUI& ui);
+    void OnSetLeftTrim();
+    void OnSetRightTrim();
+    void OnUpdateSetLeftTrim(CCmdUI& ui);
+    void OnUpdateSetRightTrim(CCmdUI& ui);
+    void OnDeleteUpstream();
+    void OnDeleteDownstream();
+    void OnUpdateBaseSelected(CCmdUI& ui);
+    void OnDeleteTrimmed();
+    void OnUpdateDeleteTrimmed(CCmdUI& ui);
+    void OnAutoYZoom();
+    void OnUpdateAutoYZoom(CCmdUI& ui);
+    void OnTranslation(int id);
+    void OnUpdateTranslation(CCmdUI& ui);
+    void OnShowOriginal();
+    void OnUpdateShowOriginal(CCmdUI& ui);
+    void OnShowQuality();
+    void OnUpdateShowQuality(CCmdUI& ui);
+    void OnRawData();
+    void OnUpdateRawData(CCmdUI& ui);
+    void OnUndo();
+    void OnRedo();
+
+    friend class CrosshairLine;
+
     ViewState m_state;
     StatusPanes* m_statusBar = nullptr;
     CXZoomSlider* m_xSlider = nullptr;
     CYZoomSlider* m_ySlider = nullptr;
+    // The base move: pressed (dragSample >= 0) and moving (dragging).
     bool m_dragging = false;
     int32_t m_dragSample = -1;
+    int m_pressX = 0;
+    QPointer<QWidget> m_crosshairWnd;
 };
 
 // Sends every open view an update without a hint, after a change of the

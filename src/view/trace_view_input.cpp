@@ -1,4 +1,5 @@
-// Scrolling and zooming from the keyboard, the wheel and the scroll bar.
+// The keyboard, the wheel and the scroll bar: scrolling and zooming, and
+// the keys that edit a selected base.
 #include "trace_view.h"
 
 #include "scroll_rules.h"
@@ -76,12 +77,21 @@ void CTraceView::keyPressEvent(QKeyEvent* event)
     const bool baseSelected = m_state.selectedBase >= 0 && !m_state.rawMode;
     switch (event->key()) {
     case Qt::Key_Right:
-        if (!baseSelected)
+        if (baseSelected)
+            moveSelectionByArrow(Qt::Key_Right, event->modifiers());
+        else
             scrollTo(lineRightPos(pos, w, points), Redraw::scroll);
         break;
     case Qt::Key_Left:
-        if (!baseSelected)
+        if (baseSelected)
+            moveSelectionByArrow(Qt::Key_Left, event->modifiers());
+        else
             scrollTo(lineLeftPos(pos), Redraw::scroll);
+        break;
+    case Qt::Key_Backspace:
+    case Qt::Key_Delete:
+        if (baseSelected)
+            editSelection(event->key());
         break;
     case Qt::Key_PageUp:
         scrollTo(pageLeftPos(pos, w), Redraw::repaint);
@@ -106,10 +116,26 @@ void CTraceView::keyPressEvent(QKeyEvent* event)
             m_ySlider->Step(event->key() == Qt::Key_F7 ? 1 : -1);
         break;
     default:
-        QAbstractScrollArea::keyPressEvent(event);
+        if (!typedLetter(*event))
+            QAbstractScrollArea::keyPressEvent(event);
         return;
     }
     event->accept();
+}
+
+// A letter typed without Ctrl or Alt replaces the selected base or is
+// inserted at the caret; bases are single bytes, so only Latin-1 letters.
+bool CTraceView::typedLetter(QKeyEvent& event)
+{
+    const QString text = event.text();
+    if (text.size() != 1 || (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+        return false;
+    const QChar c = text.front();
+    if (!c.isLetter() || c.unicode() > 0xff)
+        return false;
+    typeLetter(uint8_t(c.unicode()));
+    event.accept();
+    return true;
 }
 
 void CTraceView::wheelEvent(QWheelEvent* event)

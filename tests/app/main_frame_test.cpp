@@ -209,3 +209,31 @@ TEST_F(MainFrameTest, NewWindowFitsItsVerticalZoomToWhatItShows)
     EXPECT_EQ(view.state().yZoom, shown);
 }
 } // namespace
+
+namespace {
+// The view is first on the window's route: its commands act on this
+// window's selection and display, and its update handlers name the entries.
+TEST_F(MainFrameTest, ViewCommandsReachTheViewFirst)
+{
+    CMainFrame* frame = app->OpenDocumentWindow(copy(QStringLiteral("310.ab1"), QStringLiteral("v.ab1")), false,
+                                                true, nullptr);
+    ASSERT_NE(frame, nullptr);
+    const TranslationMode setting = settings::translationMode;
+    QAction* frame2 = frame->menu().actions.at(ID_TRANSLATION_FRAME2);
+    frame2->trigger();
+    EXPECT_EQ(frame->view()->state().translationMode, TranslationMode::Frame2);
+    EXPECT_EQ(settings::translationMode, setting) << "this window only";
+    frame->commands().updateAll();
+    EXPECT_TRUE(frame2->isChecked());
+
+    QAction* leftTrim = frame->menu().actions.at(ID_EDIT_SET_LEFT_TRIM);
+    frame->document().SetLeftTrim(100);
+    frame->commands().updateAll();
+    EXPECT_EQ(leftTrim->text(), QStringLiteral("Clear &Left Trim\tAlt-L")) << "nothing selected";
+    EXPECT_TRUE(leftTrim->isEnabled());
+    leftTrim->trigger();
+    EXPECT_EQ(frame->document().record().leftTrim, -1);
+    frame->commands().updateAll();
+    EXPECT_FALSE(leftTrim->isEnabled()) << "nothing left to clear";
+}
+} // namespace
