@@ -126,6 +126,10 @@ private:
     void OnSave();
     void OnSaveAs();
     void OnUpdateSave(CCmdUI& ui);
+    void OnCopyPlainText();
+    void OnCopyFasta();
+    void OnCopyFastq();
+    void OnCopyTranslation(int id);
     void OnCopyOriginal();
     void OnUpdateCopyOriginal(CCmdUI& ui);
     void OnReverseComplement();

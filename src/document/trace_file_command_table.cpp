@@ -2,6 +2,8 @@
 
 #include "trace_file.h"
 
+#include "clipboard_copies.h"
+
 #include "analysis/genetic_code_choice.h"
 #include "analysis/genetic_code_list.h"
 #include "platform/command_ids.h"
@@ -14,6 +16,11 @@ bool CTraceFile::OnCmdMsg(int id, CommandCode code, CCmdUI* ui)
         .on(ID_FILE_CLOSE, &CTraceFile::OnClose, &CTraceFile::OnUpdateNotEmpty)
         .on(ID_FILE_SAVE, &CTraceFile::OnSave, &CTraceFile::OnUpdateSave)
         .on(ID_FILE_SAVE_AS, &CTraceFile::OnSaveAs, &CTraceFile::OnUpdateNotEmpty)
+        .on(ID_EDIT_COPY, &CTraceFile::OnCopyPlainText, &CTraceFile::OnUpdateNotEmpty)
+        .on(ID_EDIT_COPY_FASTA, &CTraceFile::OnCopyFasta, &CTraceFile::OnUpdateNotEmpty)
+        .on(ID_EDIT_COPY_FASTQ, &CTraceFile::OnCopyFastq, &CTraceFile::OnUpdateNotEmpty)
+        .onRange(ID_EDIT_COPY_TRANSLATION_FRAME1, ID_EDIT_COPY_TRANSLATION_FRAME3, &CTraceFile::OnCopyTranslation,
+                 &CTraceFile::OnUpdateNotEmpty)
         .on(ID_EDIT_COPY_ORIGINAL_TO_EDITED, &CTraceFile::OnCopyOriginal, &CTraceFile::OnUpdateCopyOriginal)
         .on(ID_EDIT_REVERSE_COMPLEMENT, &CTraceFile::OnReverseComplement,
             &CTraceFile::OnUpdateReverseComplement)
@@ -65,6 +72,35 @@ void CTraceFile::OnSaveAs()
 void CTraceFile::OnUpdateSave(CCmdUI& ui)
 {
     ui.Enable(!IsEmpty() && IsModified());
+}
+
+namespace {
+// The copies are plain 8-bit text; the name in the headers is UTF-8.
+void putOnClipboard(const QByteArray& text)
+{
+    uiServices().setClipboardText(QString::fromUtf8(text));
+}
+} // namespace
+
+void CTraceFile::OnCopyPlainText()
+{
+    putOnClipboard(plainTextCopy(m_record));
+}
+
+void CTraceFile::OnCopyFasta()
+{
+    putOnClipboard(fastaCopy(m_record));
+}
+
+void CTraceFile::OnCopyFastq()
+{
+    putOnClipboard(fastqCopy(m_record));
+}
+
+void CTraceFile::OnCopyTranslation(int id)
+{
+    const int32_t frame = id - ID_EDIT_COPY_TRANSLATION_FRAME1 + 1;
+    putOnClipboard(translationCopy(m_record, applicationGeneticCodes().code(m_record.geneticCode), frame));
 }
 
 void CTraceFile::OnCopyOriginal()

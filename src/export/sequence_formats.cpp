@@ -155,9 +155,9 @@ QByteArray fastaText(const SequenceRecord& record)
     return '>' + exportName(record.name, 4094) + "\r\n" + formattedText(record.bases, ExportLayout{});
 }
 
-QByteArray fastqText(const SequenceRecord& record)
+QByteArray fastqText(const SequenceRecord& record, qsizetype maxNameBytes)
 {
-    const QByteArray name = exportName(record.name, 254);
+    const QByteArray name = exportName(record.name, maxNameBytes);
     QByteArray out = '@' + name + "\r\n";
     append(out, record.bases);
     out += "\r\n+" + name + "\r\n";

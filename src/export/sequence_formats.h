@@ -27,7 +27,8 @@ QByteArray exportName(const QString& name, qsizetype maxBytes, bool underscores 
 
 QByteArray formattedText(std::span<const uint8_t> bases, const ExportLayout& layout);
 QByteArray fastaText(const SequenceRecord& record);
-QByteArray fastqText(const SequenceRecord& record);
+// The name is cut to maxNameBytes (exports keep it within 254 bytes).
+QByteArray fastqText(const SequenceRecord& record, qsizetype maxNameBytes = 254);
 QByteArray emblText(const SequenceRecord& record);
 QByteArray genBankText(const SequenceRecord& record);
 QByteArray gcgRsfText(const SequenceRecord& record, bool appending);

@@ -45,6 +45,16 @@ CSequenceWriter::CSequenceWriter(ExportFormat format, const ExportLayout& layout
 {
 }
 
+std::vector<uint8_t> qualitiesOf(const CBaseCalls& calls, size_t start, size_t length)
+{
+    // Quality values are read only up to what the array holds.
+    const size_t qualityEnd = std::min(start + length, calls.quality.size());
+    std::vector<uint8_t> quality(calls.quality.begin() + std::ptrdiff_t(std::min(start, qualityEnd)),
+                                 calls.quality.begin() + std::ptrdiff_t(qualityEnd));
+    quality.resize(length, 0);
+    return quality;
+}
+
 QByteArray CSequenceWriter::text(const CBaseCalls& calls, int32_t first, int32_t count, const QString& name,
                                  const RunDateTime& runDate, bool append) const
 {
@@ -53,11 +63,7 @@ QByteArray CSequenceWriter::text(const CBaseCalls& calls, int32_t first, int32_t
     const size_t length = std::min(size_t(std::max(count, 0)), n - start);
     SequenceRecord record;
     record.bases = std::span<const uint8_t>(calls.bases).subspan(start, length);
-    // Quality values are read only up to what the array holds.
-    const size_t qualityEnd = std::min(start + length, calls.quality.size());
-    std::vector<uint8_t> quality(calls.quality.begin() + std::ptrdiff_t(std::min(start, qualityEnd)),
-                                 calls.quality.begin() + std::ptrdiff_t(qualityEnd));
-    quality.resize(length, 0);
+    const std::vector<uint8_t> quality = qualitiesOf(calls, start, length);
     record.quality = quality;
     record.name = name;
     record.date = exportDate(runDate, m_format == ExportFormat::gcgRsf);

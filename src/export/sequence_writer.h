@@ -9,6 +9,7 @@
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
+#include <vector>
 
 class CBaseCalls;
 class CFile;
@@ -50,6 +51,10 @@ private:
     ExportFormat m_format;
     ExportLayout m_layout;
 };
+
+// The quality values of bases start ... start+length-1; a base past the end
+// of the quality array counts as quality 0.
+std::vector<uint8_t> qualitiesOf(const CBaseCalls& calls, size_t start, size_t length);
 
 // Writes all of bytes to the file, in pieces the file class accepts.
 void writeBytes(CFile& file, const QByteArray& bytes);
