@@ -56,13 +56,7 @@ class TraceViewTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ResetSettings();
-        settings::autoYZoom = false;
-        settings::autoFrame = false;
-        settings::openCutoff = false;
-        settings::openTrimQuality = false;
-        settings::openTrim5Opt = false;
-        settings::xZoom = 2048;
+        plainViewSettings();
         settings::yZoom = 32;
         view = std::make_unique<CTraceView>();
         xSlider.resize(317, 20);

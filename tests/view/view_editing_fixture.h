@@ -17,13 +17,7 @@ class ViewEditingTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ResetSettings();
-        settings::autoYZoom = false;
-        settings::autoFrame = false;
-        settings::openCutoff = false;
-        settings::openTrimQuality = false;
-        settings::openTrim5Opt = false;
-        settings::xZoom = 2048;
+        plainViewSettings();
         view = std::make_unique<CTraceView>();
         view->setFrameControls(&panes, nullptr, nullptr);
         view->resize(400, 220);

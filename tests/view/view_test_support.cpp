@@ -1,5 +1,7 @@
 #include "view_test_support.h"
 
+#include "platform/settings.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -104,4 +106,15 @@ QRect differingPixels(const QImage& a, const QImage& b, const QRect& area)
             if (a.pixel(x, y) != b.pixel(x, y))
                 bounds = bounds.united(QRect(x, y, 1, 1));
     return bounds;
+}
+
+void plainViewSettings()
+{
+    ResetSettings();
+    settings::autoYZoom = false;
+    settings::autoFrame = false;
+    settings::openCutoff = false;
+    settings::openTrimQuality = false;
+    settings::openTrim5Opt = false;
+    settings::xZoom = 2048;
 }

@@ -15,6 +15,11 @@
 TraceRecord makeRecord(const QByteArray& bases, int first, int spacing, int points, int level = 10,
                        int maxValue = 1000);
 
+// Default settings, except that a view opened in a test applies no trims,
+// chooses no frame, fits no vertical zoom and shows one pixel per sample,
+// so what a test sees depends only on what it does.
+void plainViewSettings();
+
 // An image of the given size filled with one colour.
 QImage blankImage(int width, int height, const QColor& fill = Qt::white);
 
