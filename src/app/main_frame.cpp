@@ -289,6 +289,8 @@ void CMainFrame::initialUpdate()
     const std::vector<CView*> views = m_document->GetViews();
     for (CView* view : views)
         view->OnInitialUpdate();
+    // The toolbar shows the new document's commands before any input.
+    m_binder->updateAll();
 }
 
 void CMainFrame::applyButtonTexts()

@@ -237,3 +237,19 @@ TEST_F(MainFrameTest, ViewCommandsReachTheViewFirst)
     EXPECT_FALSE(leftTrim->isEnabled()) << "nothing left to clear";
 }
 } // namespace
+
+namespace {
+// The toolbar shows the state of its commands as soon as a file opens, not
+// only after the first key or click: a button whose command nobody handles
+// yet is grey from the start, and Save waits for a change.
+TEST_F(MainFrameTest, ToolbarStateIsRightBeforeAnyInput)
+{
+    CMainFrame* frame = app->OpenDocumentWindow(copy(QStringLiteral("310.ab1"), QStringLiteral("a.ab1")),
+                                                false, true, nullptr);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(frame->menu().actions.at(ID_FILE_OPEN)->isEnabled());
+    EXPECT_TRUE(frame->menu().actions.at(ID_EDIT_REVERSE_COMPLEMENT)->isEnabled());
+    EXPECT_FALSE(frame->menu().actions.at(ID_FILE_SAVE)->isEnabled());
+    EXPECT_FALSE(frame->menu().actions.at(ID_FILE_BLAST_SEARCH)->isEnabled());
+}
+} // namespace
