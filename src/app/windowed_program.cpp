@@ -10,7 +10,6 @@
 #include "document/trace_file.h"
 #include "platform/settings.h"
 #include "platform/ui/qt_ui_services.h"
-#include "view/seq_find_dlg.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -99,7 +98,6 @@ int runWindowedProgram(const CommandLine& line)
     applyWindowSwitches(line.options);
 
     CTracoraApp app;
-    CSeqFindDlg::currentMainWindow = []() -> QWidget* { return CMainFrame::current(); };
     if (CProfileStore* store = session.store())
         app.recentFiles().load(*store);
     for (const QString& file : files)
