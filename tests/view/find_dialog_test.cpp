@@ -163,8 +163,10 @@ TEST_F(FindDialogTest, ButtonsFollowTheQueryAndTranslationDisablesTheNucleotideO
 
 TEST_F(FindDialogTest, FindOpensOneDialogPerProgramAndRaisesIt)
 {
-    static QWidget mainWindow;
-    CSeqFindDlg::currentMainWindow = [] { return &mainWindow; };
+    QWidget mainWindow;
+    static QWidget* current = nullptr;
+    current = &mainWindow;
+    CSeqFindDlg::currentMainWindow = [] { return current; };
     EXPECT_TRUE(updateCommand(route(), ID_EDIT_FIND).enabled());
     CSeqFindDlg* first = open();
     ASSERT_TRUE(first);
