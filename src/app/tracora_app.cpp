@@ -8,6 +8,7 @@
 #include "document/trace_file.h"
 #include "platform/command_ids.h"
 #include "platform/ui_services.h"
+#include "view/seq_find_dlg.h"
 
 #include <QApplication>
 
@@ -18,12 +19,16 @@ CTracoraApp* g_app = nullptr;
 CTracoraApp::CTracoraApp()
 {
     g_app = this;
+    // The Find dialog belongs to whichever window is current when it opens.
+    CSeqFindDlg::currentMainWindow = []() -> QWidget* { return CMainFrame::current(); };
 }
 
 CTracoraApp::~CTracoraApp()
 {
-    if (g_app == this)
+    if (g_app == this) {
         g_app = nullptr;
+        CSeqFindDlg::currentMainWindow = nullptr;
+    }
 }
 
 CTracoraApp* CTracoraApp::instance()

@@ -26,6 +26,9 @@ std::vector<CTraceView*>& liveViews()
     return views;
 }
 
+// The view that last had the keyboard focus.
+CTraceView* g_currentView = nullptr;
+
 const TraceRecord& emptyRecord()
 {
     static const TraceRecord record;
@@ -57,6 +60,8 @@ CTraceView::CTraceView(QWidget* parent) : QAbstractScrollArea(parent)
 
 CTraceView::~CTraceView()
 {
+    if (g_currentView == this)
+        g_currentView = nullptr;
     std::erase(liveViews(), this);
 }
 
@@ -236,7 +241,13 @@ void CTraceView::focusInEvent(QFocusEvent* event)
     // The active window's zoom is the one the next window opens with.
     settings::xZoom = m_state.xZoom;
     settings::yZoom = m_state.yZoom;
+    g_currentView = this;
     QAbstractScrollArea::focusInEvent(event);
+}
+
+CTraceView* CTraceView::current()
+{
+    return g_currentView;
 }
 
 void RefreshAllViews()

@@ -3,6 +3,7 @@
 // the shared painter, scrolls over the samples, follows the zoom sliders, and
 // edits through the document: selection, caret, typing, trims, base moves.
 
+#include "analysis/sequence_search.h"
 #include "platform/command_target.h"
 #include "platform/document.h"
 #include "view_state.h"
@@ -67,6 +68,14 @@ public:
     // with the base numbers too when numbersRow is set.
     void revealSelection(bool numbersRow);
 
+    // The view that last had the keyboard focus, while it lives; the Find
+    // dialog searches it.
+    static CTraceView* current();
+    // A search of the Find dialog: from base 0 when fromStart, else on from
+    // the selection or the caret in the request's direction. A match becomes
+    // the selection; none beeps.
+    void findSequence(const SearchRequest& request, bool fromStart);
+
     // The view's menu commands: selection, trims, display modes.
     bool OnCmdMsg(int id, CommandCode code, CCmdUI* ui) override;
 
@@ -130,6 +139,9 @@ private:
 
     // Command handlers.
     void findNext(int32_t (*search)(std::span<const uint8_t>, int32_t));
+    int64_t findStart(bool backward) const;
+    void showFound(int32_t found);
+    void OnFind();
     void OnNextN();
     void OnNextRedundant();
     void OnUpdateWithData(CCmdUI& ui);

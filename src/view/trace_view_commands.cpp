@@ -2,18 +2,21 @@
 // window's selection and display modes, ahead of the document's commands.
 #include "trace_view.h"
 
+#include "analysis/genetic_code_list.h"
 #include "analysis/translation.h"
 #include "document/trace_file.h"
 #include "edit_rules.h"
 #include "platform/command_ids.h"
 #include "platform/settings.h"
 #include "platform/ui_services.h"
+#include "seq_find_dlg.h"
 
 bool CTraceView::OnCmdMsg(int id, CommandCode code, CCmdUI* ui)
 {
     static const CommandMap<CTraceView> map = CommandMap<CTraceView>()
         .on(ID_EDIT_NEXT_N, &CTraceView::OnNextN, &CTraceView::OnUpdateWithData)
         .on(ID_EDIT_NEXT_REDUNDANT, &CTraceView::OnNextRedundant, &CTraceView::OnUpdateWithData)
+        .on(ID_EDIT_FIND, &CTraceView::OnFind, &CTraceView::OnUpdateWithData)
         .on(ID_EDIT_SET_LEFT_TRIM, &CTraceView::OnSetLeftTrim, &CTraceView::OnUpdateSetLeftTrim)
         .on(ID_EDIT_SET_RIGHT_TRIM, &CTraceView::OnSetRightTrim, &CTraceView::OnUpdateSetRightTrim)
         .on(ID_EDIT_DELETE_UPSTREAM, &CTraceView::OnDeleteUpstream, &CTraceView::OnUpdateBaseSelected)
@@ -42,12 +45,23 @@ void CTraceView::findNext(int32_t (*search)(std::span<const uint8_t>, int32_t))
     if (isEmpty())
         return;
     const CBaseCalls& calls = record().edited;
-    int64_t start = 0;
+    const int64_t start = findStart(false);
+    showFound(start >= 0 && start < calls.size() ? search(calls.bases, int32_t(start)) : -1);
+}
+
+// Where a search on starts: beside the selected base, at (or before) the
+// caret's base, else at the first base.
+int64_t CTraceView::findStart(bool backward) const
+{
     if (m_state.selectedBase >= 0)
-        start = m_state.selectedBase + 1;
-    else if (m_state.caretSample >= 0)
-        start = calls.indexAtPosition(m_state.caretSample);
-    const int32_t found = start < calls.size() ? search(calls.bases, int32_t(start)) : -1;
+        return m_state.selectedBase + (backward ? -1 : 1);
+    if (m_state.caretSample >= 0)
+        return record().edited.indexAtPosition(m_state.caretSample) - (backward ? 1 : 0);
+    return 0;
+}
+
+void CTraceView::showFound(int32_t found)
+{
     if (found < 0) {
         uiServices().beep(); // the warning beep
         uiServices().beep(); // and the simple one
@@ -55,6 +69,22 @@ void CTraceView::findNext(int32_t (*search)(std::span<const uint8_t>, int32_t))
     }
     select(found);
     revealSelection(false);
+}
+
+// Past either end of the sequence from the selection nothing is searched
+// and nothing sounds.
+void CTraceView::findSequence(const SearchRequest& request, bool fromStart)
+{
+    const int64_t start = fromStart ? 0 : findStart(request.backward);
+    const bool pastEnd = start < 0 || start >= record().edited.size();
+    if (!fromStart && m_state.selectedBase >= 0 && pastEnd)
+        return;
+    showFound(::findSequence(record(), request, int32_t(start), applicationGeneticCodes()));
+}
+
+void CTraceView::OnFind()
+{
+    CSeqFindDlg::openOrActivate();
 }
 
 void CTraceView::OnNextN()

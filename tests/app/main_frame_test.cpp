@@ -14,6 +14,7 @@
 #include "platform/ui/command_binder.h"
 #include "platform/ui_services.h"
 #include "support/shared_traces.h"
+#include "view/seq_find_dlg.h"
 #include "view/trace_view.h"
 #include "view/zoom_slider.h"
 
@@ -251,5 +252,28 @@ TEST_F(MainFrameTest, ToolbarStateIsRightBeforeAnyInput)
     EXPECT_TRUE(frame->menu().actions.at(ID_EDIT_REVERSE_COMPLEMENT)->isEnabled());
     EXPECT_FALSE(frame->menu().actions.at(ID_FILE_SAVE)->isEnabled());
     EXPECT_FALSE(frame->menu().actions.at(ID_FILE_BLAST_SEARCH)->isEnabled());
+}
+} // namespace
+
+namespace {
+// Find is the view's command; its dialog belongs to the current window.
+TEST_F(MainFrameTest, FindOpensOneDialogOwnedByTheCurrentWindow)
+{
+    CMainFrame* frame = app->OpenDocumentWindow(copy(QStringLiteral("310.ab1"), QStringLiteral("f.ab1")), false,
+                                                true, nullptr);
+    ASSERT_NE(frame, nullptr);
+    QAction* find = frame->menu().actions.at(ID_EDIT_FIND);
+    frame->commands().updateAll();
+    EXPECT_TRUE(find->isEnabled());
+    find->trigger();
+    CSeqFindDlg* dialog = CSeqFindDlg::instance();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->parentWidget(), CMainFrame::current());
+    find->trigger();
+    EXPECT_EQ(CSeqFindDlg::instance(), dialog) << "raised, not another";
+
+    frame->commands().run(ID_FILE_CLOSE);
+    frame->commands().updateAll();
+    EXPECT_FALSE(find->isEnabled()) << "an empty document";
 }
 } // namespace
