@@ -8,6 +8,7 @@
 #include "formats/trace_loader.h"
 #include "formats/trace_record.h"
 #include "platform/exception.h"
+#include "platform/ui_services.h"
 #include "platform/settings.h"
 #include "view/view_painter.h"
 #include "view/view_status.h"
@@ -221,7 +222,11 @@ void loadTraceForDrawing(const QString& path, TraceRecord& doc)
 {
     LoadOptions load;
     load.ignoreName = settings::ignoreName;
-    loadTrace(path, doc, load);
+    // The reader's notice (raw data shown for want of processed data) is
+    // the user's to see here too, as when the file opens in a window.
+    const LoadedTrace loaded = loadTrace(path, doc, load);
+    if (!loaded.notice.isEmpty())
+        uiServices().messageBox(loaded.notice, MessageIcon::information);
     doc.geneticCode = settings::geneticCode;
 }
 

@@ -142,3 +142,15 @@ TEST_F(ProgramEdges, ABatchWhoseSettingsCannotBeSavedFails)
 }
 
 } // namespace
+
+namespace {
+// A file with raw data only is drawn from it, and the reader's notice says so
+// on standard error, as a window would show it.
+TEST_F(ProgramEdges, RenderShowsTheRawDataNotice)
+{
+    const QString input = folder.copyTrace(QStringLiteral("test.fsa"));
+    const ProgramRun run = runTracora(folder, {"--render", folder.path(QStringLiteral("raw.png")), input});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_TRUE(run.standardError.contains("contains no processed chromatogram data")) << run.standardError.toStdString();
+}
+} // namespace
