@@ -4,6 +4,7 @@
 #include "open_files.h"
 #include "program_icon.h"
 #include "toolbar_buttons.h"
+#include "trace_info_dlg.h"
 #include "tracora_app.h"
 #include "status_panes.h"
 #include "window_placement.h"
@@ -140,8 +141,22 @@ bool CMainFrame::OnCmdMsg(int id, CommandCode code, CCmdUI* ui)
     static const CommandMap<CMainFrame> map = CommandMap<CMainFrame>()
         .on(ID_FILE_OPEN, &CMainFrame::OnFileOpen)
         .onRange(ID_FILE_MRU_FIRST, ID_FILE_MRU_LAST, &CMainFrame::OnRecentFile, &CMainFrame::OnUpdateRecentFile)
-        .on(ID_OPTIONS_TEXT_ON_BUTTONS, &CMainFrame::OnTextOnButtons, &CMainFrame::OnUpdateTextOnButtons);
+        .on(ID_OPTIONS_TEXT_ON_BUTTONS, &CMainFrame::OnTextOnButtons, &CMainFrame::OnUpdateTextOnButtons)
+        .on(ID_FILE_INFORMATION, &CMainFrame::OnFileInformation, &CMainFrame::OnUpdateFileInformation);
     return map.dispatch(*this, id, code, ui) || CCmdTarget::OnCmdMsg(id, code, ui);
+}
+
+// The document cannot show widgets, so the window runs its information
+// dialog for it.
+void CMainFrame::OnFileInformation()
+{
+    if (!m_document->IsEmpty())
+        showTraceInfo(*m_document, this);
+}
+
+void CMainFrame::OnUpdateFileInformation(CCmdUI& ui)
+{
+    ui.Enable(!m_document->IsEmpty());
 }
 
 void CMainFrame::showRecentFiles()

@@ -95,6 +95,8 @@ private:
     void OnUpdateRecentFile(CCmdUI& ui);
     void OnTextOnButtons();
     void OnUpdateTextOnButtons(CCmdUI& ui);
+    void OnFileInformation();
+    void OnUpdateFileInformation(CCmdUI& ui);
     void leaveWindowList();
     QRect rememberedRect() const;
 
