@@ -142,6 +142,7 @@ private:
     int64_t findStart(bool backward) const;
     void showFound(int32_t found);
     void OnFind();
+    void OnCopyChromatogram();
     void OnNextN();
     void OnNextRedundant();
     void OnUpdateWithData(CCmdUI& ui);

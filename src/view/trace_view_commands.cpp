@@ -4,10 +4,13 @@
 
 #include "analysis/genetic_code_list.h"
 #include "analysis/translation.h"
+#include "chromatogram_picture.h"
+#include "copy_chromatogram_dlg.h"
 #include "document/trace_file.h"
 #include "edit_rules.h"
 #include "platform/command_ids.h"
 #include "platform/settings.h"
+#include "platform/ui/qt_ui_services.h"
 #include "platform/ui_services.h"
 #include "seq_find_dlg.h"
 
@@ -17,6 +20,7 @@ bool CTraceView::OnCmdMsg(int id, CommandCode code, CCmdUI* ui)
         .on(ID_EDIT_NEXT_N, &CTraceView::OnNextN, &CTraceView::OnUpdateWithData)
         .on(ID_EDIT_NEXT_REDUNDANT, &CTraceView::OnNextRedundant, &CTraceView::OnUpdateWithData)
         .on(ID_EDIT_FIND, &CTraceView::OnFind, &CTraceView::OnUpdateWithData)
+        .on(ID_EDIT_COPY_CHROMATOGRAM, &CTraceView::OnCopyChromatogram, &CTraceView::OnUpdateWithData)
         .on(ID_EDIT_SET_LEFT_TRIM, &CTraceView::OnSetLeftTrim, &CTraceView::OnUpdateSetLeftTrim)
         .on(ID_EDIT_SET_RIGHT_TRIM, &CTraceView::OnSetRightTrim, &CTraceView::OnUpdateSetRightTrim)
         .on(ID_EDIT_DELETE_UPSTREAM, &CTraceView::OnDeleteUpstream, &CTraceView::OnUpdateBaseSelected)
@@ -85,6 +89,17 @@ void CTraceView::findSequence(const SearchRequest& request, bool fromStart)
 void CTraceView::OnFind()
 {
     CSeqFindDlg::openOrActivate();
+}
+
+// A picture that cannot be made (nothing visible, or too large) leaves
+// the clipboard as it was.
+void CTraceView::OnCopyChromatogram()
+{
+    CExportCgDlg dialog(this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    syncClientSize();
+    copyImageToClipboard(chromatogramPicture(record(), m_state, look(), dialog.options()));
 }
 
 void CTraceView::OnNextN()
