@@ -296,6 +296,7 @@ void CMainFrame::createClientParts()
     m_xSlider->target = [this](int32_t zoom) { m_view->SetXZoom(zoom); };
     m_ySlider->target = [this](int32_t zoom) { m_view->SetYZoom(zoom); };
     m_view->setFrameControls(m_status, m_xSlider, m_ySlider);
+    m_view->setPrintPreviewHook([this](bool preview) { setInPrintPreview(preview); });
     m_view->setFocus();
 }
 

@@ -12,9 +12,12 @@
 #include <QPointer>
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <span>
 
 class CTraceFile;
+class QPrinter;
+struct PrintJob;
 class CXZoomSlider;
 class CYZoomSlider;
 struct TraceRecord;
@@ -75,6 +78,15 @@ public:
     // the selection or the caret in the request's direction. A match becomes
     // the selection; none beeps.
     void findSequence(const SearchRequest& request, bool fromStart);
+
+    // The window around the view hides its controls while a print preview
+    // runs: called with true on entering the preview, false on leaving it.
+    void setPrintPreviewHook(std::function<void(bool)> hook);
+    // This view's printout with the saved print options and its own zooms.
+    PrintJob printJob() const;
+    // Prints on a printer as the print dialog set it up; a failure is
+    // reported in a message box.
+    bool print(QPrinter& printer);
 
     // The view's menu commands: selection, trims, display modes.
     bool OnCmdMsg(int id, CommandCode code, CCmdUI* ui) override;
@@ -167,6 +179,8 @@ private:
     void OnUpdateRawData(CCmdUI& ui);
     void OnUndo();
     void OnRedo();
+    void OnFilePrint();
+    void OnFilePrintPreview();
 
     friend class CrosshairLine;
 
@@ -179,6 +193,7 @@ private:
     int32_t m_dragSample = -1;
     int m_pressX = 0;
     QPointer<QWidget> m_crosshairWnd;
+    std::function<void(bool)> m_previewHook;
 };
 
 // Sends every open view an update without a hint, after a change of the

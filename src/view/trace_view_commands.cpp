@@ -33,6 +33,8 @@ bool CTraceView::OnCmdMsg(int id, CommandCode code, CCmdUI* ui)
         .on(ID_OPTIONS_SHOW_QUALITY, &CTraceView::OnShowQuality, &CTraceView::OnUpdateShowQuality)
         .on(ID_OPTIONS_RAW_DATA, &CTraceView::OnRawData, &CTraceView::OnUpdateRawData)
         // The document's update handlers decide the enabling.
+        .on(ID_FILE_PRINT, &CTraceView::OnFilePrint)
+        .on(ID_FILE_PRINT_PREVIEW, &CTraceView::OnFilePrintPreview)
         .on(ID_EDIT_UNDO, &CTraceView::OnUndo)
         .on(ID_EDIT_REDO, &CTraceView::OnRedo);
     return map.dispatch(*this, id, code, ui) || CCmdTarget::OnCmdMsg(id, code, ui);

@@ -3,14 +3,12 @@
 #include "platform/command_ids.h"
 #include "platform/ui_services.h"
 #include "view/copy_chromatogram_dlg.h"
+#include "modal_dialogs.h"
 #include "view_editing_fixture.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QTimer>
-#include <functional>
 
 namespace {
 
@@ -32,18 +30,6 @@ void fill(QDialog& dialog, const DialogValues& values)
 void press(QDialog& dialog, const char* button)
 {
     dialog.findChild<QPushButton*>(QLatin1String(button))->click();
-}
-
-// Acts on the next modal dialog once it is running, since the command
-// blocks in it; gives up (closing nothing) after a few seconds.
-void whenDialogOpens(std::function<void(QDialog&)> act, int triesLeft = 500)
-{
-    QTimer::singleShot(10, [act = std::move(act), triesLeft] {
-        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
-            act(*dialog);
-        else if (triesLeft > 0)
-            whenDialogOpens(act, triesLeft - 1);
-    });
 }
 
 class CopyChromatogramTest : public ViewEditingTest {
