@@ -9,6 +9,7 @@
 
 #include <QCheckBox>
 #include <QFile>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -177,6 +178,24 @@ TEST_F(PrintCommandTest, WindowZoomPrintsWithTheViewsOwnZoom)
     view->SetXZoom(view->state().xZoom * 2);
     EXPECT_EQ(view->printJob().state.xZoom, view->state().xZoom);
     EXPECT_GT(beginPrinting(view->printJob(), printer).printXZoom, narrow * 3 / 2);
+}
+
+TEST_F(PrintCommandTest, PrintDialogCarriesTheOptionsAndThePageRange)
+{
+    QPrinter highResolution(QPrinter::HighResolution);
+    const int32_t pages = beginPrinting(view->printJob(), highResolution).pageCount;
+    bool hasOptions = false;
+    int maxPage = 0;
+    whenDialogOpens([&](QDialog& dialog) {
+        hasOptions = dialog.findChild<PrintOptionsTab*>() != nullptr;
+        if (auto* print = qobject_cast<QPrintDialog*>(&dialog))
+            maxPage = print->maxPage();
+        dialog.reject();
+    });
+    const CommandRoute route{view.get(), &doc};
+    ASSERT_TRUE(runCommand(route, ID_FILE_PRINT));
+    EXPECT_TRUE(hasOptions);
+    EXPECT_EQ(maxPage, pages);
 }
 
 TEST_F(PrintCommandTest, PreviewHookEntersAndLeavesThePreview)
