@@ -10,6 +10,7 @@
 #include "window_placement.h"
 
 #include "analysis/genetic_code_list.h"
+#include "blast/blast_search.h"
 #include "document/trace_file.h"
 #include "menu_table.h"
 #include "platform/command_ids.h"
@@ -142,7 +143,8 @@ bool CMainFrame::OnCmdMsg(int id, CommandCode code, CCmdUI* ui)
         .on(ID_FILE_OPEN, &CMainFrame::OnFileOpen)
         .onRange(ID_FILE_MRU_FIRST, ID_FILE_MRU_LAST, &CMainFrame::OnRecentFile, &CMainFrame::OnUpdateRecentFile)
         .on(ID_OPTIONS_TEXT_ON_BUTTONS, &CMainFrame::OnTextOnButtons, &CMainFrame::OnUpdateTextOnButtons)
-        .on(ID_FILE_INFORMATION, &CMainFrame::OnFileInformation, &CMainFrame::OnUpdateFileInformation);
+        .on(ID_FILE_INFORMATION, &CMainFrame::OnFileInformation, &CMainFrame::OnUpdateFileInformation)
+        .on(ID_FILE_BLAST_SEARCH, &CMainFrame::OnBlastSearch, &CMainFrame::OnUpdateBlastSearch);
     return map.dispatch(*this, id, code, ui) || CCmdTarget::OnCmdMsg(id, code, ui);
 }
 
@@ -155,6 +157,18 @@ void CMainFrame::OnFileInformation()
 }
 
 void CMainFrame::OnUpdateFileInformation(CCmdUI& ui)
+{
+    ui.Enable(!m_document->IsEmpty());
+}
+
+// The search belongs to the document, but its dialog needs a window.
+void CMainFrame::OnBlastSearch()
+{
+    if (!m_document->IsEmpty())
+        runBlastSearch(m_document->record(), this);
+}
+
+void CMainFrame::OnUpdateBlastSearch(CCmdUI& ui)
 {
     ui.Enable(!m_document->IsEmpty());
 }

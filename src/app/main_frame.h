@@ -97,6 +97,8 @@ private:
     void OnUpdateTextOnButtons(CCmdUI& ui);
     void OnFileInformation();
     void OnUpdateFileInformation(CCmdUI& ui);
+    void OnBlastSearch();
+    void OnUpdateBlastSearch(CCmdUI& ui);
     void leaveWindowList();
     QRect rememberedRect() const;
 

@@ -6,6 +6,7 @@
 #include "tracora_app.h"
 
 #include "batch/app_session.h"
+#include "blast/blast_settings.h"
 #include "batch/command_line.h"
 #include "document/trace_file.h"
 #include "platform/settings.h"
@@ -93,6 +94,8 @@ int runWindowedProgram(const CommandLine& line)
 
     QtUiServices services;
     const ScopedUiServices useDialogs(services);
+    // The session loads the registered parts with the program's settings.
+    registerBlastSettings();
     AppSession session(SessionKind::window, desktopEnvironment());
     registerWithDesktop(session.firstRun());
     applyWindowSwitches(line.options);
