@@ -181,7 +181,7 @@ TEST_F(MainFrameTest, GeneticCodeCommandRedrawsWithoutAnEditAndEnablingFollowsTh
     EXPECT_TRUE(code->isChecked());
 
     // A command nobody handles yet stays disabled; Close empties the window.
-    EXPECT_FALSE(frame->menu().actions.at(ID_FILE_PRINT)->isEnabled());
+    EXPECT_FALSE(frame->menu().actions.at(ID_FILE_EXPORT)->isEnabled());
     frame->commands().run(ID_FILE_CLOSE);
     EXPECT_TRUE(doc.IsEmpty());
     frame->commands().updateAll();
@@ -251,7 +251,7 @@ TEST_F(MainFrameTest, ToolbarStateIsRightBeforeAnyInput)
     EXPECT_TRUE(frame->menu().actions.at(ID_FILE_OPEN)->isEnabled());
     EXPECT_TRUE(frame->menu().actions.at(ID_EDIT_REVERSE_COMPLEMENT)->isEnabled());
     EXPECT_FALSE(frame->menu().actions.at(ID_FILE_SAVE)->isEnabled());
-    EXPECT_FALSE(frame->menu().actions.at(ID_FILE_PRINT)->isEnabled());
+    EXPECT_FALSE(frame->menu().actions.at(ID_FILE_EXPORT)->isEnabled());
 }
 } // namespace
 
