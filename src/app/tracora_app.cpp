@@ -1,14 +1,17 @@
 #include "tracora_app.h"
 
 #include "about_box.h"
+#include "colors_dlg.h"
 #include "help.h"
 #include "main_frame.h"
 
 #include "document/range.h"
 #include "document/trace_file.h"
 #include "platform/command_ids.h"
+#include "platform/settings.h"
 #include "platform/ui_services.h"
 #include "view/seq_find_dlg.h"
+#include "view/trace_view.h"
 
 #include <QApplication>
 
@@ -149,7 +152,9 @@ bool CTracoraApp::OnCmdMsg(int id, CommandCode code, CCmdUI* ui)
         .on(ID_FILE_NEW_WINDOW, &CTracoraApp::OnNewWindow, &CTracoraApp::OnUpdateAlways)
         .on(ID_APP_EXIT, &CTracoraApp::OnAppExit, &CTracoraApp::OnUpdateAlways)
         .on(ID_HELP_TRACORA, &CTracoraApp::OnHelp, &CTracoraApp::OnUpdateAlways)
-        .on(ID_APP_ABOUT, &CTracoraApp::OnAbout, &CTracoraApp::OnUpdateAlways);
+        .on(ID_APP_ABOUT, &CTracoraApp::OnAbout, &CTracoraApp::OnUpdateAlways)
+        .on(ID_OPTIONS_COLORS, &CTracoraApp::OnColors, &CTracoraApp::OnUpdateAlways)
+        .onRange(ID_FONT_SYSTEM_FIXED, ID_FONT_BOLD_COURIER, &CTracoraApp::OnFont, &CTracoraApp::OnUpdateFont);
     return map.dispatch(*this, id, code, ui) || CCmdTarget::OnCmdMsg(id, code, ui);
 }
 
@@ -187,4 +192,24 @@ void CTracoraApp::OnHelp()
 void CTracoraApp::OnAbout()
 {
     showAboutBox(CMainFrame::current());
+}
+
+void CTracoraApp::OnColors()
+{
+    runColorsDialog(CMainFrame::current());
+}
+
+// The three font commands are numbered in the order of the "Font" values.
+static_assert(ID_FONT_COURIER - ID_FONT_SYSTEM_FIXED == fontCourier &&
+              ID_FONT_BOLD_COURIER - ID_FONT_SYSTEM_FIXED == fontBoldCourier);
+void CTracoraApp::OnFont(int id)
+{
+    settings::font = id - ID_FONT_SYSTEM_FIXED;
+    RefreshAllViews();
+}
+
+void CTracoraApp::OnUpdateFont(CCmdUI& ui)
+{
+    ui.Enable();
+    ui.SetCheck(ui.id() - ID_FONT_SYSTEM_FIXED == settings::font);
 }

@@ -51,6 +51,9 @@ private:
     void OnAppExit();
     void OnHelp();
     void OnAbout();
+    void OnColors();
+    void OnFont(int id);
+    void OnUpdateFont(CCmdUI& ui);
     void OnUpdateAlways(CCmdUI& ui);
     void addToRecentFiles(const QString& path);
 
