@@ -18,7 +18,7 @@ import json
 import os
 import sys
 
-from x11_session import Failure, Session, geometry, key, run, screenshot, wait_for, wait_for_window
+from x11_session import report_failure, Failure, Session, geometry, key, run, screenshot, wait_for, wait_for_window
 
 X_ZOOM = 4096           # two pixels per sample
 PIXELS_PER_SAMPLE = X_ZOOM // 2048
@@ -193,14 +193,7 @@ def main():
         print("edit end-to-end: 1 passed, 0 failed")
         return 0
     except Failure as failure:
-        print(f"edit end-to-end: 0 passed, 1 failed: {failure}")
-        for process in session.processes:
-            if process.poll() is None:
-                process.kill()
-            err = process.stderr.read() if process.stderr else ""
-            if err:
-                print(err, file=sys.stderr)
-        return 1
+        return report_failure("edit", failure, session)
     finally:
         session.close()
 

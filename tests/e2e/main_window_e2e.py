@@ -13,7 +13,7 @@ import configparser
 import os
 import sys
 
-from x11_session import (Failure, Session, colour_counts, differing_pixels, geometry, key,
+from x11_session import (report_failure, Failure, Session, colour_counts, differing_pixels, geometry, key,
                          screenshot, wait_for, wait_for_window)
 
 # The default trace colours: G, A, T, C.
@@ -72,14 +72,7 @@ def main():
         print("main window end-to-end: 1 passed, 0 failed")
         return 0
     except Failure as failure:
-        print(f"main window end-to-end: 0 passed, 1 failed: {failure}")
-        for process in session.processes:
-            if process.poll() is None:
-                process.kill()
-            err = process.stderr.read() if process.stderr else ""
-            if err:
-                print(err, file=sys.stderr)
-        return 1
+        return report_failure("main window", failure, session)
     finally:
         session.close()
 

@@ -15,7 +15,7 @@ import os
 import signal
 import sys
 
-from x11_session import Failure, Session, geometry, run, wait_for, wait_for_window
+from x11_session import report_failure, Failure, Session, geometry, run, wait_for, wait_for_window
 
 
 def windows_of(pid):
@@ -56,12 +56,7 @@ def main():
         print("single instance end-to-end: 1 passed, 0 failed")
         return 0
     except Failure as failure:
-        print(f"single instance end-to-end: 0 passed, 1 failed: {failure}")
-        for process in session.processes:
-            if process.poll() is None:
-                process.kill()
-            print(process.args, process.returncode, process.stderr.read(), file=sys.stderr)
-        return 1
+        return report_failure("single instance", failure, session)
     finally:
         session.close()
 

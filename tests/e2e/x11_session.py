@@ -4,6 +4,7 @@ type and click with xdotool, and take screenshots with xwd.
 Used by the end-to-end tests, which run under xvfb-run with a scratch
 configuration and data folder, so the user's settings are never touched."""
 import os
+import sys
 import shutil
 import subprocess
 import tempfile
@@ -130,3 +131,16 @@ def differing_pixels(a, b):
     result = run(CONVERT, a, b, "-compose", "difference", "-composite", "-threshold", "0",
                  "-format", "%[fx:mean*w*h]", "info:-")
     return int(float(result.stdout.strip() or 0))
+
+
+def report_failure(name, failure, session):
+    """The failing test's closing line, then what each program it started
+    said on standard error; returns the exit status of a failed test."""
+    print(f"{name} end-to-end: 0 passed, 1 failed: {failure}")
+    for process in session.processes:
+        if process.poll() is None:
+            process.kill()
+        err = process.stderr.read() if process.stderr else ""
+        if err:
+            print(process.args, process.returncode, err, file=sys.stderr)
+    return 1
