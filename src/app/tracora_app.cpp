@@ -154,6 +154,8 @@ bool CTracoraApp::OnCmdMsg(int id, CommandCode code, CCmdUI* ui)
         .on(ID_HELP_TRACORA, &CTracoraApp::OnHelp, &CTracoraApp::OnUpdateAlways)
         .on(ID_APP_ABOUT, &CTracoraApp::OnAbout, &CTracoraApp::OnUpdateAlways)
         .on(ID_OPTIONS_COLORS, &CTracoraApp::OnColors, &CTracoraApp::OnUpdateAlways)
+        .on(ID_OPTIONS_LUMICALL_SETTINGS, &CTracoraApp::OnLumicallSettings, &CTracoraApp::OnUpdateAlways)
+        .on(ID_OPTIONS_LUMICALL_ADVANCED, &CTracoraApp::OnLumicallAdvanced, &CTracoraApp::OnUpdateAlways)
         .onRange(ID_FONT_SYSTEM_FIXED, ID_FONT_BOLD_COURIER, &CTracoraApp::OnFont, &CTracoraApp::OnUpdateFont);
     return map.dispatch(*this, id, code, ui) || CCmdTarget::OnCmdMsg(id, code, ui);
 }

@@ -52,6 +52,8 @@ private:
     void OnHelp();
     void OnAbout();
     void OnColors();
+    void OnLumicallSettings();    // lumicall_commands.cpp
+    void OnLumicallAdvanced();    // lumicall_commands.cpp
     void OnFont(int id);
     void OnUpdateFont(CCmdUI& ui);
     void OnUpdateAlways(CCmdUI& ui);
