@@ -51,9 +51,8 @@ std::optional<int32_t> readNumber(QLineEdit& box, int32_t first, int32_t last)
     const int32_t value = box.text().trimmed().toInt(&isNumber);
     if (isNumber && value >= first && value <= last)
         return value;
-    uiServices().messageBox(isNumber || box.text().trimmed().isEmpty()
-                                ? u"Please enter an integer between %1 and %2."_s.arg(first).arg(last)
-                                : u"Please enter an integer."_s,
+    uiServices().messageBox(isNumber ? u"Please enter an integer between %1 and %2."_s.arg(first).arg(last)
+                                     : u"Please enter an integer."_s,
                             MessageIcon::warning);
     box.setFocus();
     box.selectAll();

@@ -7,7 +7,9 @@
 
 #include <QFileInfo>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QGroupBox>
+#include <QLabel>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -16,6 +18,12 @@ using namespace Qt::StringLiterals;
 
 namespace {
 using S = LumicallSettings;
+
+struct TrimBox {
+    int column; // 0 value, 1 bases, 2 window
+    QString label;
+    QLineEdit* edit;
+};
 } // namespace
 
 CLumicallOptDlg::CLumicallOptDlg(QWidget* parent, const LumicallSettings& settings)
@@ -57,18 +65,24 @@ void CLumicallOptDlg::layOut()
     outputs->addRow(u"Fuse basecall at base"_s,
                     labelledBoxes({{{}, c.number("fuseBasecall", &S::fuseBasecall, 0, 300)}}));
 
-    auto* trims = new QGroupBox(u"Trimming"_s);
-    auto* trimForm = new QFormLayout(trims);
-    trimForm->addRow(u"Q average trim"_s,
-                     labelledBoxes({{u"value"_s, c.number("qAvgValue", &S::qAvgValue, 0, 99)},
-                                    {u"window"_s, c.number("qAvgWindow", &S::qAvgWindow, 0, 2000)}}));
-    trimForm->addRow(u"N base trim"_s,
-                     labelledBoxes({{u"bases"_s, c.number("nTrimBases", &S::nTrimBases, 0, 2000)},
-                                    {u"window"_s, c.number("nTrimWindow", &S::nTrimWindow, 0, 2000)}}));
-    trimForm->addRow(u"Q count trim"_s,
-                     labelledBoxes({{u"value"_s, c.number("qCountValue", &S::qCountValue, 0, 99)},
-                                    {u"bases"_s, c.number("qCountBases", &S::qCountBases, 0, 2000)},
-                                    {u"window"_s, c.number("qCountWindow", &S::qCountWindow, 0, 2000)}}));
+    // The value, bases and window boxes of the three trims line up in columns.
+    auto* trims = new QGroupBox;
+    auto* trimGrid = new QGridLayout(trims);
+    const auto trimRow = [trimGrid](int row, const QString& name, std::initializer_list<TrimBox> boxes) {
+        trimGrid->addWidget(new QLabel(name), row, 0);
+        for (const TrimBox& box : boxes) {
+            trimGrid->addWidget(new QLabel(box.label), row, 1 + 2 * box.column, Qt::AlignRight);
+            trimGrid->addWidget(box.edit, row, 2 + 2 * box.column);
+        }
+    };
+    trimRow(0, u"Q average trim"_s, {{0, u"value"_s, c.number("qAvgValue", &S::qAvgValue, 0, 99)},
+                                      {2, u"window"_s, c.number("qAvgWindow", &S::qAvgWindow, 0, 2000)}});
+    trimRow(1, u"N base trim"_s, {{1, u"bases"_s, c.number("nTrimBases", &S::nTrimBases, 0, 2000)},
+                                   {2, u"window"_s, c.number("nTrimWindow", &S::nTrimWindow, 0, 2000)}});
+    trimRow(2, u"Q count trim"_s, {{0, u"value"_s, c.number("qCountValue", &S::qCountValue, 0, 99)},
+                                    {1, u"bases"_s, c.number("qCountBases", &S::qCountBases, 0, 2000)},
+                                    {2, u"window"_s, c.number("qCountWindow", &S::qCountWindow, 0, 2000)}});
+    trimGrid->setColumnStretch(7, 1);
 
     auto* flags = new QHBoxLayout;
     flags->addWidget(c.flag("trueProfile", u"True profile"_s, &S::trueProfile));

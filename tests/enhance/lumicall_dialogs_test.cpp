@@ -142,7 +142,7 @@ TEST_F(LumicallDialogs, SaveRefusesNumbersOutsideEachBoxsRange)
         {"fuseBasecall", u"301"_s, u"Please enter an integer between 0 and 300."_s},
         {"qAvgWindow", u"2001"_s, u"Please enter an integer between 0 and 2000."_s},
         {"qCountBases", u"12x"_s, u"Please enter an integer."_s},
-        {"qCountWindow", u""_s, u"Please enter an integer between 0 and 2000."_s},
+        {"qCountWindow", u""_s, u"Please enter an integer."_s},
     };
     for (const RangeCase& c : cases) {
         SCOPED_TRACE(std::string(c.box) + " " + c.typed.toStdString());

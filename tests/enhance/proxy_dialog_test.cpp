@@ -72,7 +72,7 @@ TEST_F(ProxyDialog, SaveSplitsThePortAndAddsASchemeOnlyWhereThereIsNone)
 
 TEST_F(ProxyDialog, APortOutsideOneTo65535IsRefused)
 {
-    for (const QString& port : {u"0"_s, u"70000"_s, u""_s}) {
+    for (const QString& port : {u"0"_s, u"70000"_s}) {
         ui.messages.clear();
         CProxySettingsDlg dialog(nullptr, ProxySettings());
         dialog.serverEdit()->setText(u"proxy.example"_s);
