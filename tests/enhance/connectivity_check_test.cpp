@@ -8,15 +8,19 @@
 
 #include "enhance/connectivity_check.h"
 #include "enhance/enhancement_settings.h"
+#include "enhance/lumicall_registration.h"
 #include "enhance/proxy_prompt.h"
 #include "enhance/proxy_settings.h"
 #include "enhance/proxy_settings_dlg.h"
 
+#include "platform/profile_store.h"
+#include "platform/settings.h"
 #include "platform/ui_services.h"
 
 #include <QPushButton>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTemporaryDir>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -215,6 +219,41 @@ TEST_F(FirstStart, NothingConfiguredContactsNobody)
     // Still to run once hosts are configured; nobody is asked meanwhile.
     EXPECT_TRUE(enhancementSettings().connectivityCheckPending);
     EXPECT_FALSE(enhancementSettings().askProxyDetails);
+}
+
+// The settings load starts the check only while it is still to run and no
+// proxy question is pending.
+TEST_F(FirstStart, TheSettingsLoadStartsTheCheckOnlyWhenItIsDue)
+{
+    struct Case {
+        std::optional<int32_t> init; // "Lumicall init"; none: a first start
+        bool runs;
+    };
+    const Case cases[] = {{std::nullopt, true}, {2, true}, {0, false}, {6, false}, {4, false}};
+    RecordingServer service;
+    registerLumicallSettings(ConnectivityCheckStart::whenDue);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.init.value_or(-1));
+        QTemporaryDir dir;
+        const QString path = dir.path() + u"/Tracora.conf"_s;
+        {
+            CProfileStore store(path);
+            store.WriteProfileString(settingsSection, u"Lumicall reachability host"_s, service.address());
+            if (c.init)
+                store.WriteProfileInt(settingsSection, u"Lumicall init"_s, *c.init);
+            ASSERT_TRUE(store.flush());
+        }
+        const qsizetype asked = service.requestLines().size();
+        CProfileStore store(path);
+        LoadSettings(store, {});
+        ASSERT_TRUE(waitFor([] { return !firstUseCheckRunning(); }));
+        EXPECT_EQ(service.requestLines().size() - asked, c.runs ? 1 : 0);
+        if (c.runs) {
+            EXPECT_FALSE(enhancementSettings().connectivityCheckPending);
+        }
+    }
+    for (SettingsPart part : {SettingsPart::enhancement, SettingsPart::proxy})
+        registerSettingsPart(part, {}, {});
 }
 
 TEST_F(FirstStart, ACheckStoppedAtExitRunsAgainAtTheNextStart)

@@ -8,6 +8,7 @@
 #include "enhance/lumicall_adv_opt_dlg.h"
 #include "enhance/lumicall_opt_dlg.h"
 #include "enhance/proxy_settings.h"
+#include "enhance/proxy_settings_dlg.h"
 
 #include "platform/profile_store.h"
 #include "platform/settings.h"
@@ -186,6 +187,22 @@ TEST_F(LumicallDialogs, ResetShowsTheDefaultsAndKeepsTheFoldersAndTheProxy)
     EXPECT_EQ(after.proxyServer, proxy.proxyServer);
     EXPECT_EQ(after.proxyPort, proxy.proxyPort);
     EXPECT_EQ(after.proxyPassword, proxy.proxyPassword);
+    setProxySettings({});
+}
+
+TEST_F(LumicallDialogs, AProxySavedFromTheSettingsDialogHoldsEvenWhenThatIsCancelled)
+{
+    setProxySettings({});
+    CLumicallOptDlg dialog(nullptr, LumicallSettings());
+    ModalAnswer<CProxySettingsDlg> answer([](CProxySettingsDlg& proxy) {
+        proxy.serverEdit()->setText(u"proxy.example:8080"_s);
+        proxy.saveButton()->click();
+    });
+    dialog.proxyButton()->click();
+    ASSERT_TRUE(answer.shown());
+    dialog.cancelButton()->click();
+    EXPECT_EQ(proxySettings().proxyServer, u"http://proxy.example"_s);
+    EXPECT_EQ(proxySettings().proxyPort, 8080);
     setProxySettings({});
 }
 
