@@ -9,11 +9,11 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QString>
-#include <initializer_list>
-#include <utility>
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <span>
+#include <utility>
 #include <vector>
 
 template <typename Widget>
