@@ -167,7 +167,8 @@ void showBlastOutcome(const BlastOutcome& outcome)
 void startBlastSubmission(BlastRequest request)
 {
     // The proxy comes from the environment and the desktop's settings, as
-    // for every other program of the session.
+    // for every other program of the session; not every Qt build looks
+    // there unless asked.
     QNetworkProxyFactory::setUseSystemConfiguration(true);
     stopOnQuit();
     forgetEndedThreads();

@@ -168,6 +168,28 @@ TEST_F(BlastDirect, AFailedConnectionShowsTheNetworkReport)
     EXPECT_TRUE(ui.openedUrls.empty());
 }
 
+// The proxy the environment names carries the request: the double, as
+// that proxy, gets it for a server that does not exist.
+TEST_F(BlastDirect, TheEnvironmentsProxyCarriesTheRequest)
+{
+    const QByteArray saved = qgetenv("http_proxy");
+    qputenv("http_proxy", service->url(QString()).section(u'/', 0, 2).toLatin1());
+    const QString blastUrl = u"http://blast.example.invalid/"_s + tagged(u"rid"_s) + u"/Blast.cgi"_s;
+    startBlastSubmission({sampleRequest, blastUrl});
+    waitForSubmissions();
+    if (saved.isNull())
+        qunsetenv("http_proxy");
+    else
+        qputenv("http_proxy", saved);
+
+    EXPECT_TRUE(ui.messages.empty()) << texts(ui.messages).front().toStdString();
+    ASSERT_EQ(ui.openedUrls.size(), 1u);
+    EXPECT_TRUE(ui.openedUrls[0].startsWith(blastUrl + u"?CMD=Get&RID=DOUBLE"_s)) << ui.openedUrls[0].toStdString();
+    const std::vector<QJsonObject> requests = service->requests(tagged(u"rid"_s));
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0][u"path"_s].toString(), blastUrl);
+}
+
 TEST_F(BlastDirect, AnAddressThatIsNoWebAddressIsRefused)
 {
     for (const QString& url : {u"ftp://127.0.0.1/Blast.cgi"_s, u"https:///Blast.cgi"_s, u"Blast.cgi"_s,

@@ -21,7 +21,9 @@ double serves every case and several submissions can run at once:
   /cut/...             200 announcing 10000 bytes, closed after 100
   /silent/...          no answer at all; the connection is held open
 
-A GET (the results page a browser asks for) gets a small page.
+A GET (the results page a browser asks for) gets a small page. Requests sent
+through the double as through a proxy (with absolute addresses) are served the
+same way, so a test can tell that the proxy was used.
 
 Every request is appended to the --record file as one JSON object a line:
 method, path, headers (a dictionary) and body (its bytes as Latin-1 text).
@@ -110,6 +112,13 @@ class Handler(BaseHTTPRequestHandler):
         self.end_headers()
         self.close_connection = True
 
+    def target_path(self):
+        """The path, also when the request came to us as to a proxy."""
+        if "://" not in self.path:
+            return self.path
+        slash = self.path.find("/", self.path.find("://") + 3)
+        return self.path[slash:] if slash >= 0 else "/"
+
     def do_GET(self):
         self.record(b"")
         self.answer(200, page("<p>Results of the double</p>"))
@@ -119,7 +128,7 @@ class Handler(BaseHTTPRequestHandler):
         body = self.rfile.read(length)
         self.record(body)
         number = self.service.next_post()
-        parts = self.path.split("?")[0].split("/")
+        parts = self.target_path().split("?")[0].split("/")
         kind = parts[1] if len(parts) > 1 else ""
         argument = parts[2] if len(parts) > 2 else ""
         try:
