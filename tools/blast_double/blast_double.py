@@ -131,55 +131,66 @@ class Handler(BaseHTTPRequestHandler):
         parts = self.target_path().split("?")[0].split("/")
         kind = parts[1] if len(parts) > 1 else ""
         argument = parts[2] if len(parts) > 2 else ""
+        answer = getattr(self, "answer_" + kind, None) if kind.isalpha() else None
         try:
-            self.answer_kind(kind, argument, number)
+            if answer is None:
+                self.answer(404, page("<p>unknown answer kind</p>"))
+            else:
+                answer(argument, number)
         except (BrokenPipeError, ConnectionResetError):
             pass  # the client stopped reading, as it may
 
-    def answer_kind(self, kind, argument, number):
-        if kind == "rid":
-            self.answer(200, page("<!--QBlastInfoBegin\n    RID = DOUBLE%d\n    RTOE = 12\nQBlastInfoEnd\n-->" % number))
-        elif kind == "message":
-            self.answer(200, page('<div class="error"><p class="error">%s</p></div>' % MESSAGE_TEXT))
-        elif kind == "neither":
-            self.answer(200, page("<p>Nothing of use here</p>"))
-        elif kind == "status":
-            code = int(argument)
-            extra = [("Location", "http://127.0.0.1:1/elsewhere")] if 300 <= code < 400 else []
-            self.answer(code, page("<p>status %d</p>" % code), extra=extra)
-        elif kind == "binary":
-            self.answer(200, random.Random(7).randbytes(4096), content_type="application/octet-stream")
-        elif kind == "large":
-            self.answer(200, filler(int(argument)) + b"RID = LARGE0123456789\n" + filler(1 << 20))
-        elif kind == "endless":
-            self.start_unbounded()
-            for _ in range(ENDLESS_LIMIT // len(FILLER_LINE)):
-                self.wfile.write(FILLER_LINE)
-        elif kind == "trickle":
-            self.start_unbounded()
-            held_until = time.monotonic() + HELD_SECONDS
-            while time.monotonic() < held_until:
-                self.wfile.write(b"x")
-                self.wfile.flush()
-                time.sleep(TRICKLE_PAUSE)
-        elif kind == "drop":
-            self.close_connection = True
-        elif kind == "cut":
-            self.send_response(200)
-            self.send_header("Content-Type", "text/html")
-            self.send_header("Content-Length", "10000")
-            self.end_headers()
-            self.wfile.write(filler(100))
-            self.close_connection = True
-        elif kind == "silent":
-            self.close_connection = True
-            self.connection.settimeout(HELD_SECONDS)
-            try:
-                self.connection.recv(1)  # returns when the client gives up
-            except OSError:
-                pass
-        else:
-            self.answer(404, page("<p>unknown answer kind</p>"))
+    def answer_rid(self, _argument, number):
+        self.answer(200, page("<!--QBlastInfoBegin\n    RID = DOUBLE%d\n    RTOE = 12\nQBlastInfoEnd\n-->" % number))
+
+    def answer_message(self, _argument, _number):
+        self.answer(200, page('<div class="error"><p class="error">%s</p></div>' % MESSAGE_TEXT))
+
+    def answer_neither(self, _argument, _number):
+        self.answer(200, page("<p>Nothing of use here</p>"))
+
+    def answer_status(self, argument, _number):
+        code = int(argument)
+        extra = [("Location", "http://127.0.0.1:1/elsewhere")] if 300 <= code < 400 else []
+        self.answer(code, page("<p>status %d</p>" % code), extra=extra)
+
+    def answer_binary(self, _argument, _number):
+        self.answer(200, random.Random(7).randbytes(4096), content_type="application/octet-stream")
+
+    def answer_large(self, argument, _number):
+        self.answer(200, filler(int(argument)) + b"RID = LARGE0123456789\n" + filler(1 << 20))
+
+    def answer_endless(self, _argument, _number):
+        self.start_unbounded()
+        for _ in range(ENDLESS_LIMIT // len(FILLER_LINE)):
+            self.wfile.write(FILLER_LINE)
+
+    def answer_trickle(self, _argument, _number):
+        self.start_unbounded()
+        held_until = time.monotonic() + HELD_SECONDS
+        while time.monotonic() < held_until:
+            self.wfile.write(b"x")
+            self.wfile.flush()
+            time.sleep(TRICKLE_PAUSE)
+
+    def answer_drop(self, _argument, _number):
+        self.close_connection = True
+
+    def answer_cut(self, _argument, _number):
+        self.send_response(200)
+        self.send_header("Content-Type", "text/html")
+        self.send_header("Content-Length", "10000")
+        self.end_headers()
+        self.wfile.write(filler(100))
+        self.close_connection = True
+
+    def answer_silent(self, _argument, _number):
+        self.close_connection = True
+        self.connection.settimeout(HELD_SECONDS)
+        try:
+            self.connection.recv(1)  # returns when the client gives up
+        except OSError:
+            pass
 
 
 def stop_when_input_ends():
