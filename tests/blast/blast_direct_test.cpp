@@ -13,6 +13,7 @@
 #include <QCoreApplication>
 #include <QJsonObject>
 #include <QRegularExpression>
+#include <QSslConfiguration>
 #include <QTest>
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -188,6 +189,39 @@ TEST_F(BlastDirect, TheEnvironmentsProxyCarriesTheRequest)
     const std::vector<QJsonObject> requests = service->requests(tagged(u"rid"_s));
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0][u"path"_s].toString(), blastUrl);
+}
+
+// Over HTTPS the service's certificate must be one the system trusts: the
+// double's own certificate is refused until the test adds it as trusted.
+TEST_F(BlastDirect, HttpsReachesOnlyATrustedService)
+{
+    const QString certificate = QStringLiteral(TRACORA_TEST_DATA "/loopback-cert.pem");
+    BlastDoubleProcess secure({u"--tls-cert"_s, certificate, u"--tls-key"_s,
+                               QStringLiteral(TRACORA_TEST_DATA "/loopback-key.pem")});
+    ASSERT_TRUE(secure.started());
+
+    startBlastSubmission({sampleRequest, secure.url(u"rid/untrusted"_s, u"https"_s)});
+    waitForSubmissions();
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_TRUE(ui.messages[0].text.startsWith(u"SSL handshake failed"_s)) << ui.messages[0].text.toStdString();
+    EXPECT_TRUE(ui.openedUrls.empty());
+    EXPECT_TRUE(secure.requests(u"untrusted"_s).empty()) << "the request went to an untrusted server";
+
+    const QSslConfiguration saved = QSslConfiguration::defaultConfiguration();
+    QSslConfiguration trusting = saved;
+    trusting.addCaCertificates(certificate);
+    QSslConfiguration::setDefaultConfiguration(trusting);
+    const QString trustedUrl = secure.url(u"rid/trusted"_s, u"https"_s);
+    startBlastSubmission({sampleRequest, trustedUrl});
+    waitForSubmissions();
+    QSslConfiguration::setDefaultConfiguration(saved);
+
+    EXPECT_EQ(ui.messages.size(), 1u) << texts(ui.messages).back().toStdString();
+    ASSERT_EQ(ui.openedUrls.size(), 1u);
+    EXPECT_TRUE(ui.openedUrls[0].startsWith(trustedUrl + u"?CMD=Get&RID=DOUBLE"_s)) << ui.openedUrls[0].toStdString();
+    const std::vector<QJsonObject> requests = secure.requests(u"trusted"_s);
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0][u"body"_s].toString().toLatin1(), sampleRequest);
 }
 
 TEST_F(BlastDirect, AnAddressThatIsNoWebAddressIsRefused)

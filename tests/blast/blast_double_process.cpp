@@ -5,11 +5,12 @@
 
 using namespace Qt::StringLiterals;
 
-BlastDoubleProcess::BlastDoubleProcess()
+BlastDoubleProcess::BlastDoubleProcess(const QStringList& options)
 {
     m_process.setProgram(u"python3"_s);
-    m_process.setArguments({QString::fromUtf8(TRACORA_BLAST_DOUBLE), u"--record"_s,
-                            m_folder.filePath(u"requests.jsonl"_s)});
+    m_process.setArguments(QStringList{QString::fromUtf8(TRACORA_BLAST_DOUBLE), u"--record"_s,
+                                       m_folder.filePath(u"requests.jsonl"_s)} +
+                           options);
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_process.start();
     if (!m_process.waitForStarted(10000) || !m_process.waitForReadyRead(20000))

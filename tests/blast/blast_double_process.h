@@ -6,12 +6,14 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <vector>
 
 class BlastDoubleProcess {
 public:
-    BlastDoubleProcess();
+    // options: further switches of the double, such as its TLS certificate.
+    explicit BlastDoubleProcess(const QStringList& options = {});
     ~BlastDoubleProcess();
     BlastDoubleProcess(const BlastDoubleProcess&) = delete;
     BlastDoubleProcess& operator=(const BlastDoubleProcess&) = delete;

@@ -21,6 +21,8 @@ double serves every case and several submissions can run at once:
   /cut/...             200 announcing 10000 bytes, closed after 100
   /silent/...          no answer at all; the connection is held open
 
+With --tls-cert and --tls-key it speaks HTTPS only.
+
 A GET (the results page a browser asks for) gets a small page. Requests sent
 through the double as through a proxy (with absolute addresses) are served the
 same way, so a test can tell that the proxy was used.
@@ -34,6 +36,7 @@ import json
 import random
 import os
 import socket
+import ssl
 import sys
 import threading
 import time
@@ -49,6 +52,8 @@ MESSAGE_TEXT = "Message ID#24 Error: Query contains no sequence data"
 def parse_arguments():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--record", required=True, help="file that receives one JSON line per request")
+    parser.add_argument("--tls-cert", help="serve HTTPS with this certificate (PEM)")
+    parser.add_argument("--tls-key", help="the certificate's private key (PEM)")
     return parser.parse_args()
 
 
@@ -203,6 +208,10 @@ def main():
     Handler.service = Service(settings.record)
     server = ThreadingHTTPServer(("127.0.0.1", 0), Handler)
     server.daemon_threads = True
+    if settings.tls_cert:
+        context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+        context.load_cert_chain(settings.tls_cert, settings.tls_key)
+        server.socket = context.wrap_socket(server.socket, server_side=True)
     threading.Thread(target=stop_when_input_ends, daemon=True).start()
     print("PORT %d" % server.server_address[1], flush=True)
     server.serve_forever()
