@@ -24,6 +24,7 @@ CTracoraApp::CTracoraApp()
     g_app = this;
     // The Find dialog belongs to whichever window is current when it opens.
     CSeqFindDlg::currentMainWindow = []() -> QWidget* { return CMainFrame::current(); };
+    setApplicationPrintSetup(&m_printSetup);
 }
 
 CTracoraApp::~CTracoraApp()
@@ -31,6 +32,7 @@ CTracoraApp::~CTracoraApp()
     if (g_app == this) {
         g_app = nullptr;
         CSeqFindDlg::currentMainWindow = nullptr;
+        setApplicationPrintSetup(nullptr);
     }
 }
 
@@ -154,6 +156,8 @@ bool CTracoraApp::OnCmdMsg(int id, CommandCode code, CCmdUI* ui)
         .on(ID_HELP_TRACORA, &CTracoraApp::OnHelp, &CTracoraApp::OnUpdateAlways)
         .on(ID_APP_ABOUT, &CTracoraApp::OnAbout, &CTracoraApp::OnUpdateAlways)
         .on(ID_OPTIONS_COLORS, &CTracoraApp::OnColors, &CTracoraApp::OnUpdateAlways)
+        .on(ID_FILE_PRINT_SETUP, &CTracoraApp::OnPrintSetup, &CTracoraApp::OnUpdateAlways)
+        .on(ID_FILE_BATCH_PRINT, &CTracoraApp::OnBatchPrint, &CTracoraApp::OnUpdateAlways)
         .onRange(ID_FONT_SYSTEM_FIXED, ID_FONT_BOLD_COURIER, &CTracoraApp::OnFont, &CTracoraApp::OnUpdateFont);
     return map.dispatch(*this, id, code, ui) || CCmdTarget::OnCmdMsg(id, code, ui);
 }
