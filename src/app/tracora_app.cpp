@@ -62,11 +62,12 @@ CMainFrame* CTracoraApp::createWindow(size_t slot)
 void CTracoraApp::showWindow(CMainFrame& frame, bool makeVisible)
 {
     frame.setWindowTitle(frameTitle(frame.document().GetTitle()));
-    if (!makeVisible)
-        return;
+    // A window kept hidden (a print verb's) still takes its size, since
+    // "Use Window Zoom" prints with the zoom its view works out.
     if (!frame.isVisible()) {
         frame.placeNewWindow();
-        frame.show();
+        if (makeVisible)
+            frame.show();
     }
     frame.layoutParts();
 }

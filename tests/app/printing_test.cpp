@@ -184,6 +184,18 @@ TEST_F(PrintingTest, PrintSetupWritesTheOptionsAndKeepsThePrinterForLaterPrintin
     EXPECT_TRUE(settings::printBold);
     EXPECT_EQ(app->printSetup().destination(), pdf);
 
+    // The print dialog opens on it too.
+    answered = false;
+    shownFile.clear();
+    answerDialog<QPrintDialog>(answered, [&](QPrintDialog& dialog) {
+        if (auto* file = dialog.findChild<QLineEdit*>(QStringLiteral("filename")))
+            shownFile = file->text();
+        dialog.reject();
+    });
+    frame->commands().run(ID_FILE_PRINT);
+    ASSERT_TRUE(answered);
+    EXPECT_EQ(shownFile, pdf);
+
     // Printing without a dialog goes to the printer kept.
     ASSERT_TRUE(frame->commands().run(ID_FILE_PRINT_DIRECT));
     EXPECT_EQ(pdfPages(pdf), 1) << "fitted to one page";
@@ -238,6 +250,8 @@ TEST_F(PrintingTest, PrintVerbsWithoutThePrinterSayWhyAndPrintNothing)
         {"unknown printer", {QStringLiteral("/pt"), trace, QStringLiteral("No Such Printer")},
          unknownPrinterMessage(QStringLiteral("No Such Printer"))},
         {"no printer named", {QStringLiteral("/pt"), trace}, QStringLiteral("No printer was named to print on.")},
+        {"a PDF that cannot be written", {QStringLiteral("/pt"), trace, dir.filePath(QStringLiteral("no/such/x.pdf"))},
+         QStringLiteral("Printing to %1 failed.").arg(dir.filePath(QStringLiteral("no/such/x.pdf")))},
     };
     if (QPrinterInfo::defaultPrinterName().isEmpty())
         cases.push_back({"no default printer", {QStringLiteral("/p"), trace}, noDefaultPrinterMessage()});
@@ -249,9 +263,10 @@ TEST_F(PrintingTest, PrintVerbsWithoutThePrinterSayWhyAndPrintNothing)
         ASSERT_EQ(ui.messages.size(), 1u) << c.name;
         EXPECT_EQ(ui.messages[0].text, c.expected);
         EXPECT_EQ(ui.messages[0].icon, MessageIcon::error);
-        EXPECT_TRUE(CMainFrame::windows().empty()) << c.name << ": no window was opened";
+        EXPECT_TRUE(CMainFrame::windows().empty()) << c.name << ": no window is left";
     }
     EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("*.pdf")}), QStringList());
+    EXPECT_FALSE(QDir(dir.filePath(QStringLiteral("no"))).exists());
 }
 
 TEST_F(PrintingTest, BatchPrintGoesOnPastAnUnreadableFileAndLeavesTheEarlierWindowActive)
