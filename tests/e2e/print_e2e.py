@@ -6,8 +6,8 @@ and leave a PDF whose pages carry the file's name and "Page n of N" for
 every page pdfinfo counts; its first page, rendered, shows the curves.
 
 Then the dialogs: in a window, Print Setup chooses a PDF file and Batch
-Print prints three files, one of which is no trace: its error is answered
-and the batch goes on. Each trace gets a PDF of its own, named after it,
+Print, with "Print all as reverse-complement" ticked, prints three files,
+one of which is no trace: its error is answered and the batch goes on. Each trace gets a PDF of its own, named after it,
 and the batch's window goes again, leaving the first window alone.
 Screenshots of both dialogs are kept in OUT_DIR.
 
@@ -19,8 +19,8 @@ import subprocess
 import sys
 import time
 
-from x11_session import (CONVERT, Failure, Session, colour_counts, key, report_failure, run, wait_for,
-                         wait_for_window, windows_named)
+from x11_session import (CONVERT, Failure, Session, colour_counts, geometry, key, report_failure, run,
+                         wait_for, wait_for_window, windows_named)
 
 
 def pdf_pages(path):
@@ -86,6 +86,12 @@ def batch_print(frame, names, out_dir):
     dialog = wait_for_window("^Select Files To Print$")
     time.sleep(0.5)
     capture(dialog, os.path.join(out_dir, "batch-print.png"))
+    # "Print all as reverse-complement" sits in the dialog's bottom row.
+    _, _, _, height = geometry(dialog)
+    run("xdotool", "mousemove", "--window", str(dialog), "18", str(height - 22), "click", "1")
+    time.sleep(0.3)
+    capture(dialog, os.path.join(out_dir, "batch-print-ticked.png"))
+    key(dialog, "alt+n")  # back to "File name:"
     run("xdotool", "type", "--delay", "5", " ".join(f'"{n}"' for n in names))
     run("xdotool", "key", "--clearmodifiers", "Return")
 
@@ -114,6 +120,10 @@ def main():
         wait_for("the batch window to go", lambda: os.path.exists(session.path("print-c.scf.pdf"))
                  and len(windows_named(" - Tracora$")) == 1, timeout=60)
         check_printout(session.path("print-a.ab1.pdf"), "a.ab1")
+        # a.ab1 is copy.ab1 under another name, printed reverse-complemented.
+        forward = pdf_text(session.path("out.pdf")).replace("copy.ab1", "a.ab1")
+        if pdf_text(session.path("print-a.ab1.pdf")) == forward:
+            raise Failure("the ticked box did not reverse-complement the forward trace")
         check_printout(session.path("print-c.scf.pdf"), "c.scf")
         if os.path.exists(session.path("print-bad.ab1.pdf")) or os.path.exists(pdf):
             raise Failure("something was printed for the unreadable file or into the chosen file itself")
