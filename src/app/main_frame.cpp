@@ -27,7 +27,6 @@
 #include <QMimeData>
 #include <QTimer>
 #include <QUrl>
-#include <QDir>
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QGuiApplication>

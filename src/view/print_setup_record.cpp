@@ -14,8 +14,8 @@ bool isPdfDestination(const QString& destination)
 
 QString pdfFileFor(const QString& pdfPath, const QString& documentPath)
 {
-    const QFileInfo pdf(pdfPath);
-    QString stem = pdfPath.chopped(pdf.suffix().size() + 1);
+    // The print dialog takes any file name; only ".pdf" is put back at the end.
+    const QString stem = isPdfDestination(pdfPath) ? pdfPath.chopped(4) : pdfPath;
     return stem + QLatin1Char('-') + QFileInfo(documentPath).fileName() + QStringLiteral(".pdf");
 }
 

@@ -51,6 +51,7 @@ bool isPdfDestination(const QString& destination);
 
 // "out.pdf" for the document "/data/a.ab1" gives "out-a.ab1.pdf" beside
 // "out.pdf": the document's full file name keeps a.ab1 and a.scf apart.
+// A file named without ".pdf" ("out") gives "out-a.ab1.pdf" too.
 QString pdfFileFor(const QString& pdfPath, const QString& documentPath);
 
 // The destination a printout goes to without a choice, as lp and lpr find

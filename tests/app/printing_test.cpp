@@ -371,6 +371,7 @@ TEST(PrintSetupRecordTest, PdfFilesOfABatchAreNamedAfterTheirDocuments)
     EXPECT_EQ(pdfFileFor(QStringLiteral("/out/run.pdf"), QStringLiteral("/data/a.ab1")),
               QStringLiteral("/out/run-a.ab1.pdf"));
     EXPECT_EQ(pdfFileFor(QStringLiteral("/out/RUN.PDF"), QStringLiteral("b.scf")), QStringLiteral("/out/RUN-b.scf.pdf"));
+    EXPECT_EQ(pdfFileFor(QStringLiteral("/out/run.v2"), QStringLiteral("b.scf")), QStringLiteral("/out/run.v2-b.scf.pdf"));
     EXPECT_TRUE(isPdfDestination(QStringLiteral("x/Out.PDF")));
     EXPECT_FALSE(isPdfDestination(QStringLiteral("Office_Laser")));
 }
