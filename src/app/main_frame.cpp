@@ -27,7 +27,6 @@
 #include <QMimeData>
 #include <QTimer>
 #include <QUrl>
-#include <QDir>
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -187,15 +186,7 @@ void CMainFrame::showRecentFiles()
 void CMainFrame::OnFileOpen()
 {
     CTracoraApp* app = CTracoraApp::instance();
-    OpenFileRequest request;
-    request.filters = openFileFilters();
-    request.selectedFilter = std::clamp(settings::openType, 1, int32_t(request.filters.size()));
-    request.multiple = true;
-    if (app && !app->recentFiles().files().isEmpty()) {
-        const QString folder = QFileInfo(app->recentFiles().files().first()).absolutePath();
-        if (QDir(folder).exists())
-            request.folder = folder;
-    }
+    const OpenFileRequest request = openFilesRequest(app ? app->recentFiles().files() : QStringList());
     const std::optional<OpenFileChoice> choice = uiServices().openFileDialog(request);
     if (!choice || choice->paths.isEmpty() || !app)
         return;

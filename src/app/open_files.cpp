@@ -1,5 +1,8 @@
 #include "open_files.h"
 
+#include "platform/settings.h"
+
+#include <QDir>
 #include <QFileInfo>
 #include <algorithm>
 
@@ -13,6 +16,20 @@ std::vector<FileDialogFilter> openFileFilters()
          QStringLiteral("*.abi;*.ab1;*.scf;*.ztr")},
         {QStringLiteral("All Files (*.*)"), QStringLiteral("*")},
     };
+}
+
+OpenFileRequest openFilesRequest(const QStringList& recentFiles)
+{
+    OpenFileRequest request;
+    request.filters = openFileFilters();
+    request.selectedFilter = std::clamp(settings::openType, 1, int32_t(request.filters.size()));
+    request.multiple = true;
+    if (!recentFiles.isEmpty()) {
+        const QString folder = QFileInfo(recentFiles.first()).absolutePath();
+        if (QDir(folder).exists())
+            request.folder = folder;
+    }
+    return request;
 }
 
 QStringList openingOrder(QStringList paths)

@@ -9,6 +9,11 @@
 // The type list of the Open dialog, in the order "Open Type" counts (from 1).
 std::vector<FileDialogFilter> openFileFilters();
 
+// The Open dialog's request, which the batch file dialogs share: several
+// files, the types above with "Open Type" chosen, and the folder of the most
+// recent file (recentFiles first) when that folder exists.
+OpenFileRequest openFilesRequest(const QStringList& recentFiles);
+
 // Chosen files in the order they open: by file name without the folder,
 // ignoring case (the first opens in the window the command came from).
 QStringList openingOrder(QStringList paths);

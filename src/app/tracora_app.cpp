@@ -24,6 +24,7 @@ CTracoraApp::CTracoraApp()
     g_app = this;
     // The Find dialog belongs to whichever window is current when it opens.
     CSeqFindDlg::currentMainWindow = []() -> QWidget* { return CMainFrame::current(); };
+    setApplicationPrintSetup(&m_printSetup);
 }
 
 CTracoraApp::~CTracoraApp()
@@ -31,6 +32,7 @@ CTracoraApp::~CTracoraApp()
     if (g_app == this) {
         g_app = nullptr;
         CSeqFindDlg::currentMainWindow = nullptr;
+        setApplicationPrintSetup(nullptr);
     }
 }
 
@@ -60,11 +62,12 @@ CMainFrame* CTracoraApp::createWindow(size_t slot)
 void CTracoraApp::showWindow(CMainFrame& frame, bool makeVisible)
 {
     frame.setWindowTitle(frameTitle(frame.document().GetTitle()));
-    if (!makeVisible)
-        return;
+    // A window kept hidden (a print verb's) still takes its size, since
+    // "Use Window Zoom" prints with the zoom its view works out.
     if (!frame.isVisible()) {
         frame.placeNewWindow();
-        frame.show();
+        if (makeVisible)
+            frame.show();
     }
     frame.layoutParts();
 }
@@ -156,6 +159,8 @@ bool CTracoraApp::OnCmdMsg(int id, CommandCode code, CCmdUI* ui)
         .on(ID_OPTIONS_COLORS, &CTracoraApp::OnColors, &CTracoraApp::OnUpdateAlways)
         .on(ID_OPTIONS_LUMICALL_SETTINGS, &CTracoraApp::OnLumicallSettings, &CTracoraApp::OnUpdateAlways)
         .on(ID_OPTIONS_LUMICALL_ADVANCED, &CTracoraApp::OnLumicallAdvanced, &CTracoraApp::OnUpdateAlways)
+        .on(ID_FILE_PRINT_SETUP, &CTracoraApp::OnPrintSetup, &CTracoraApp::OnUpdateAlways)
+        .on(ID_FILE_BATCH_PRINT, &CTracoraApp::OnBatchPrint, &CTracoraApp::OnUpdateAlways)
         .onRange(ID_FONT_SYSTEM_FIXED, ID_FONT_BOLD_COURIER, &CTracoraApp::OnFont, &CTracoraApp::OnUpdateFont);
     return map.dispatch(*this, id, code, ui) || CCmdTarget::OnCmdMsg(id, code, ui);
 }

@@ -7,6 +7,7 @@
 
 #include "batch/startup_options.h"
 #include "platform/command_target.h"
+#include "view/print_setup_record.h"
 
 #include <QPointer>
 #include <QString>
@@ -41,6 +42,9 @@ public:
     // Every window's File menu shows the list again.
     void recentFilesChanged();
 
+    // The printer and page of Print Setup, for every printout of the session.
+    PrintSetupRecord& printSetup() { return m_printSetup; }
+
     bool OnCmdMsg(int id, CommandCode code, CCmdUI* ui) override;
     // Closes every window, the current one last so that its place is the
     // one remembered. False when a window refused.
@@ -57,6 +61,8 @@ private:
     void OnFont(int id);
     void OnUpdateFont(CCmdUI& ui);
     void OnUpdateAlways(CCmdUI& ui);
+    void OnPrintSetup();  // print_setup_dlg.cpp
+    void OnBatchPrint();  // batch_print.cpp
     void addToRecentFiles(const QString& path);
 
     CMainFrame* createWindow(size_t slot);
@@ -65,6 +71,7 @@ private:
 
     std::vector<QPointer<CMainFrame>> m_templates;
     RecentFiles m_recentFiles;
+    PrintSetupRecord m_printSetup;
 };
 
 // The window title for a document: its file name, then the program name.

@@ -2,6 +2,7 @@
 
 #include "file_associations.h"
 #include "main_frame.h"
+#include "print_verbs.h"
 #include "single_instance.h"
 #include "tracora_app.h"
 
@@ -105,6 +106,10 @@ int runWindowedProgram(const CommandLine& line)
     CTracoraApp app;
     if (CProfileStore* store = session.store())
         app.recentFiles().load(*store);
+    if (isPrintVerb(line.action)) {
+        const int status = runPrintVerb(app, line);
+        return session.end() ? status : 1;
+    }
     for (const QString& file : files)
         app.OpenDocumentWindow(file, true, true, &line.options);
     if (!app.firstWindow())

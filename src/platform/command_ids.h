@@ -22,6 +22,7 @@ constexpr int ID_FILE_BLAST_SEARCH = 32810;
 constexpr int ID_FILE_INFORMATION = 32780;
 constexpr int ID_FILE_PRINT = 57607;
 constexpr int ID_FILE_PRINT_PREVIEW = 57609;
+constexpr int ID_FILE_PRINT_DIRECT = 57608; // print without a dialog
 constexpr int ID_FILE_PRINT_SETUP = 57606;
 constexpr int ID_FILE_NEW_WINDOW = 32771;
 constexpr int ID_FILE_MRU_FIRST = 57616;

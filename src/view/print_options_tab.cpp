@@ -32,14 +32,15 @@ Button* namedButton(QWidget* parent, const QString& text, const char* name)
 
 } // namespace
 
-PrintOptionsTab::PrintOptionsTab(QWidget* parent) : QWidget(parent)
+PrintOptionsTab::PrintOptionsTab(QWidget* parent, Form form) : QWidget(parent)
 {
-    setWindowTitle(QStringLiteral("Options"));
-    buildControls();
+    // Qt's dialog has an "Options" page of its own.
+    setWindowTitle(QStringLiteral("Printout"));
+    buildControls(form);
     loadSettings();
 }
 
-void PrintOptionsTab::buildControls()
+void PrintOptionsTab::buildControls(Form form)
 {
     m_fit = namedButton<QCheckBox>(this, QStringLiteral("&Fit to one page"), "fit");
     m_setZoom = namedButton<QRadioButton>(this, QStringLiteral("Set Zoom:"), "setZoom");
@@ -48,7 +49,8 @@ void PrintOptionsTab::buildControls()
     m_yZoom = percentBox(this, "yZoom");
     m_bold = namedButton<QCheckBox>(this, QStringLiteral("&Bold Font"), "bold");
     m_wideMargins = namedButton<QCheckBox>(this, QStringLiteral("&Wide Margins"), "wideMargins");
-    m_useTrims = namedButton<QCheckBox>(this, QStringLiteral("Use trims"), "useTrims");
+    const QString trims = form == Form::setup ? QStringLiteral("Use &Trims") : QStringLiteral("Use trims");
+    m_useTrims = namedButton<QCheckBox>(this, trims, "useTrims");
     connect(m_fit, &QCheckBox::toggled, this, [this](bool fit) { fitChosen(fit); });
 
     auto* zoom = new QGroupBox(QStringLiteral("Zoom"), this);

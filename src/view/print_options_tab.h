@@ -11,13 +11,16 @@ class QSpinBox;
 
 class PrintOptionsTab : public QWidget {
 public:
-    explicit PrintOptionsTab(QWidget* parent = nullptr);
+    // The print dialog's page and Print Setup's differ only in the label of
+    // the trims box.
+    enum class Form { print, setup };
+    explicit PrintOptionsTab(QWidget* parent = nullptr, Form form = Form::print);
 
     // Every option back into the settings, the zooms as unsigned numbers.
     void storeSettings() const;
 
 private:
-    void buildControls();
+    void buildControls(Form form);
     void loadSettings();
     // Fitting decides the horizontal scale, so the X box has no say then.
     void fitChosen(bool fit);

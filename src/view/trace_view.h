@@ -87,6 +87,10 @@ public:
     // Prints on a printer as the print dialog set it up; a failure is
     // reported in a message box.
     bool print(QPrinter& printer);
+    // Prints without a dialog on the application's Print Setup printer (the
+    // default printer while none was chosen); a missing printer or a failure
+    // is reported in a message box.
+    bool printDirect();
 
     // The view's menu commands: selection, trims, display modes.
     bool OnCmdMsg(int id, CommandCode code, CCmdUI* ui) override;
@@ -181,6 +185,7 @@ private:
     void OnRedo();
     void OnFilePrint();
     void OnFilePrintPreview();
+    void OnFilePrintDirect();
 
     friend class CrosshairLine;
 

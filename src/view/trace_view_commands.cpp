@@ -35,6 +35,7 @@ bool CTraceView::OnCmdMsg(int id, CommandCode code, CCmdUI* ui)
         // The document's update handlers decide the enabling.
         .on(ID_FILE_PRINT, &CTraceView::OnFilePrint)
         .on(ID_FILE_PRINT_PREVIEW, &CTraceView::OnFilePrintPreview)
+        .on(ID_FILE_PRINT_DIRECT, &CTraceView::OnFilePrintDirect)
         .on(ID_EDIT_UNDO, &CTraceView::OnUndo)
         .on(ID_EDIT_REDO, &CTraceView::OnRedo);
     return map.dispatch(*this, id, code, ui) || CCmdTarget::OnCmdMsg(id, code, ui);

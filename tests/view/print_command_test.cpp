@@ -187,7 +187,10 @@ TEST_F(PrintCommandTest, PrintDialogCarriesTheOptionsAndThePageRange)
     bool hasOptions = false;
     int maxPage = 0;
     whenDialogOpens([&](QDialog& dialog) {
-        hasOptions = dialog.findChild<PrintOptionsTab*>() != nullptr;
+        // The options page has no meta-object of its own, so it is found by
+        // its controls: findChild<PrintOptionsTab*> would take any widget.
+        hasOptions = dialog.findChild<QCheckBox*>(QStringLiteral("fit")) != nullptr &&
+                     dialog.findChild<QSpinBox*>(QStringLiteral("xZoom")) != nullptr;
         if (auto* print = qobject_cast<QPrintDialog*>(&dialog))
             maxPage = print->maxPage();
         dialog.reject();
