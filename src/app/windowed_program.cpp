@@ -2,6 +2,7 @@
 
 #include "file_associations.h"
 #include "main_frame.h"
+#include "save_dlg.h"
 #include "single_instance.h"
 #include "tracora_app.h"
 
@@ -94,6 +95,7 @@ int runWindowedProgram(const CommandLine& line)
 
     QtUiServices services;
     const ScopedUiServices useDialogs(services);
+    const ScopedSaveDialogView useSaveDialog(showTraceSaveDialog);
     // The session loads the registered parts with the program's settings.
     registerBlastSettings();
     AppSession session(SessionKind::window, desktopEnvironment());
