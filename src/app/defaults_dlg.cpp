@@ -170,6 +170,8 @@ QWidget* CDefaultsDialog::geneticCodeGroup()
         m_codes->addItem(code.name());
     if (settings::geneticCode >= 0 && settings::geneticCode < m_codes->count())
         m_codes->setCurrentRow(settings::geneticCode);
+    // Wide enough for the longer names without a sideways scroll.
+    m_codes->setMinimumWidth(m_codes->fontMetrics().horizontalAdvance(QLatin1Char('x')) * 40);
     layout->addWidget(m_codes);
     return group;
 }

@@ -116,7 +116,12 @@ CVectorSeqDlg::CVectorSeqDlg(CVectorSeqs& library, QWidget* parent) : QDialog(pa
     layout->addWidget(buttons);
 
     fillList(std::nullopt);
-    resize(std::max(width(), 640), std::max(height(), 360));
+    // Room for every column at first, within reason; long sequences scroll.
+    int columnsWidth = 2 * m_list->frameWidth() + style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    for (int column = 0; column < m_list->columnCount(); ++column)
+        columnsWidth += m_list->columnWidth(column);
+    m_list->setMinimumWidth(std::min(columnsWidth, 900));
+    m_list->setMinimumHeight(240);
 }
 
 void CVectorSeqDlg::storeSettings() const
