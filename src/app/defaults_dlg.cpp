@@ -19,6 +19,7 @@
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <limits>
 
 const std::array<QString, associationBoxCount> associationExtensions{QStringLiteral(".ab1"), QStringLiteral(".scf"),
@@ -50,9 +51,9 @@ TranslationSetting translationSettingFor(const TranslationButtons& buttons)
         break;
     }
     // "Longest ORF" shows frame 1 until a file picks its own frame.
-    if (buttons.frameEntry < 0 || buttons.frameEntry >= longestOrfEntry)
+    if (buttons.frameEntry == longestOrfEntry)
         return {TranslationMode::Frame1, true};
-    return {TranslationMode(int(TranslationMode::Frame1) + buttons.frameEntry), false};
+    return {TranslationMode(int(TranslationMode::Frame1) + std::clamp(buttons.frameEntry, 0, 2)), false};
 }
 
 QString storedExportExtension(const QString& typed)
@@ -271,8 +272,8 @@ bool CDefaultsDialog::storeAssociations(const XdgFolders& xdg) const
         if (m_associations[i]->isChecked()) {
             recordAssociation(settings::filesAssocs, extension,
                               associateExtension(xdg, extension, AssociationForm::forced));
-        } else {
-            removeAssociation(xdg, extension);
+        } else if (removeAssociation(xdg, extension)) {
+            // A list that could not be written keeps the recorded bit.
             settings::filesAssocs &= ~associationBit(extension);
         }
         changed = changed || tracoraIsDefault(xdg, extension) != before;

@@ -444,6 +444,8 @@ TEST_F(SettingsCommand, CancelChangesNothing)
         dialog.reject();
     });
     EXPECT_EQ(savedSettings(), before);
+    for (const QString& extension : associationExtensions)
+        EXPECT_FALSE(folders.ours(extension)) << qPrintable(extension) << ": the checked box was cancelled";
     EXPECT_EQ(frame->document().record().geneticCode, code);
     EXPECT_EQ(frame->view()->state().translationMode, settings::translationMode);
 }

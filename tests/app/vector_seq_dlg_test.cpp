@@ -3,13 +3,18 @@
 // two settings of OK, and an edited entry used by the next vector trim.
 
 #include "app/vector_edit_dlg.h"
+#include "app/main_frame.h"
+#include "app/tracora_app.h"
 #include "app/vector_seq_dlg.h"
 
 #include "document/trace_file.h"
+#include "platform/command_ids.h"
+#include "platform/ui/command_binder.h"
 #include "platform/settings.h"
 #include "platform/ui_services.h"
 #include "support/shared_traces.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -298,6 +303,44 @@ TEST_F(VectorSeqDialog, CtrlASelectsTheWholeTextOfAnEditBox)
         EXPECT_EQ(box->selectedText(), box->text());
         EXPECT_FALSE(box->text().isEmpty());
     }
+}
+
+// The command in a window: the program's library, the settings on OK, and
+// a second request only brings the open dialog forward.
+TEST(VectorSequencesCommand, OpensOnceOnTheProgramsLibraryAndOkStoresTheSettings)
+{
+    ResetSettings();
+    ScriptedUiServices ui;
+    const ScopedUiServices useScripted(ui);
+    CVectorSeqs& library = applicationVectorSeqs();
+    const CVectorSeqs saved = library;
+    library = sampleLibrary();
+    CTracoraApp app;
+    CMainFrame* frame = app.OpenDocumentWindow({}, false, true, nullptr);
+    ASSERT_NE(frame, nullptr);
+    frame->commands().updateAll();
+    EXPECT_TRUE(frame->menu().actions.at(ID_OPTIONS_VECTOR_SEQUENCES)->isEnabled());
+
+    int dialogs = 0;
+    bool answered = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = dynamic_cast<CVectorSeqDlg*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        answered = true;
+        EXPECT_EQ(descriptions(dialog->list()), QStringList({"Alpha", "beta", "Delta", "gamma"}));
+        frame->commands().run(ID_OPTIONS_VECTOR_SEQUENCES);
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            dialogs += dynamic_cast<CVectorSeqDlg*>(widget) && widget->isVisible();
+        dialog->scoreEdit()->setText(QStringLiteral("70"));
+        dialog->accept();
+    });
+    frame->commands().run(ID_OPTIONS_VECTOR_SEQUENCES);
+    EXPECT_TRUE(answered) << "the dialog did not open";
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_EQ(settings::vectorScore, 70);
+    delete frame;
+    library = saved;
+    ResetSettings();
 }
 
 // An entry edited in the dialog is what the next "Trim Vector Sequences" looks for.

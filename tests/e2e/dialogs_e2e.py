@@ -7,7 +7,8 @@ buttons from "No translation" to "Single-line translation" and presses
 Enter (OK). Opens Options > Vector Sequences, turns off the first entry of
 the list (sorted by description) with Space and presses Enter. Saves the
 trace as SCF through File > Save As, typing the name and choosing the type
-in the dialog, and reads the file back with `tracora --dump`. Then exits:
+in the dialog, and reads the file back with `tracora --dump`. Closes the
+document, which leaves the window empty and untitled. Then exits:
 the settings file must hold the new translation mode and the chosen save
 type, and the vector library file the disabled entry. Each dialog is
 captured by its window into OUT_DIR.
@@ -125,6 +126,12 @@ def main():
         check(written["format"] == "scf", f"Save As with the SCF type wrote {written['format']!r}")
         check(written["edited"]["bases"] == original["edited"]["bases"], "the saved file holds other bases")
         wait_for_window("converted.scf - Tracora")
+
+        # Close leaves the window with an empty document.
+        key(window, "alt+f")
+        time.sleep(0.3)
+        run("xdotool", "key", "c")
+        wait_for_window("^Untitled - Tracora$")
 
         key(window, "alt+f")
         time.sleep(0.3)
