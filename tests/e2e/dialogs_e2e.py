@@ -38,7 +38,9 @@ def dump(program, path):
 
 def capture(window, path):
     """A PNG of one window, taken from the window itself (a capture of the
-    whole screen shows dialogs black without a window manager)."""
+    whole screen shows dialogs black without a window manager). A window
+    just mapped is given a moment to paint itself first."""
+    time.sleep(0.5)
     xwd = path + ".xwd"
     run("xwd", "-silent", "-id", str(window), "-out", xwd)
     run(CONVERT, xwd, path)
