@@ -99,6 +99,7 @@ private:
     void OnUpdateFileInformation(CCmdUI& ui);
     void OnBlastSearch();
     void OnUpdateBlastSearch(CCmdUI& ui);
+    void OnSettings();
     void leaveWindowList();
     QRect rememberedRect() const;
 

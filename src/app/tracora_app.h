@@ -58,6 +58,7 @@ private:
     void OnColors();
     void OnLumicallSettings();    // lumicall_commands.cpp
     void OnLumicallAdvanced();    // lumicall_commands.cpp
+    void OnVectorSequences();
     void OnFont(int id);
     void OnUpdateFont(CCmdUI& ui);
     void OnUpdateAlways(CCmdUI& ui);

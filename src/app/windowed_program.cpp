@@ -3,6 +3,7 @@
 #include "file_associations.h"
 #include "main_frame.h"
 #include "print_verbs.h"
+#include "save_dlg.h"
 #include "single_instance.h"
 #include "tracora_app.h"
 
@@ -96,6 +97,7 @@ int runWindowedProgram(const CommandLine& line)
 
     QtUiServices services;
     const ScopedUiServices useDialogs(services);
+    const ScopedSaveDialogView useSaveDialog(showTraceSaveDialog);
     // The session loads the registered parts with the program's settings.
     registerBlastSettings();
     registerLumicallSettings(ConnectivityCheckStart::whenDue);

@@ -7,6 +7,8 @@
 #include <algorithm>
 
 namespace {
+SaveDialogView g_view;
+
 QString extensionOf(int32_t type)
 {
     return type == kSaveScf ? QStringLiteral(".scf") : QStringLiteral(".ab1");
@@ -57,24 +59,48 @@ CSaveDialog::CSaveDialog(const QString& documentPath, int32_t initialType)
 {
 }
 
+SaveFileRequest CSaveDialog::request() const
+{
+    return requestFor(m_folder, m_fileName, m_type);
+}
+
+std::optional<TraceSaveChoice> CSaveDialog::confirm(const QString& typedPath, int32_t type)
+{
+    m_type = std::clamp<int32_t>(type, kSaveAbif, kSaveScf);
+    QFileInfo chosen(typedPath);
+    if (chosen.isRelative() && !m_folder.isEmpty())
+        chosen = QFileInfo(QDir(m_folder), typedPath);
+    if (typedPath.isEmpty() || chosen.fileName().isEmpty())
+        return std::nullopt; // a folder, not a file name
+    const QString path = QDir::cleanPath(chosen.absolutePath() + QLatin1Char('/') +
+                                         withSaveExtension(chosen.fileName(), m_type));
+    // Should the user refuse, the dialog stays open on the name settled on.
+    m_folder = QFileInfo(path).absolutePath();
+    m_fileName = QFileInfo(path).fileName();
+    if (!mayOverwrite(path))
+        return std::nullopt;
+    return TraceSaveChoice{path, m_type};
+}
+
 std::optional<TraceSaveChoice> CSaveDialog::DoModal()
 {
+    if (g_view)
+        return g_view(*this);
     for (;;) {
-        const std::optional<SaveFileChoice> answer = uiServices().saveFileDialog(requestFor(m_folder, m_fileName, m_type));
+        const std::optional<SaveFileChoice> answer = uiServices().saveFileDialog(request());
         if (!answer || answer->path.isEmpty())
             return std::nullopt;
-        m_type = std::clamp<int32_t>(answer->filter, kSaveAbif, kSaveScf);
-        QFileInfo chosen(answer->path);
-        if (chosen.isRelative() && !m_folder.isEmpty())
-            chosen = QFileInfo(QDir(m_folder), answer->path);
-        if (chosen.fileName().isEmpty())
-            continue; // a folder, not a file name: ask again
-        const QString path = QDir::cleanPath(chosen.absolutePath() + QLatin1Char('/') +
-                                             withSaveExtension(chosen.fileName(), m_type));
-        if (mayOverwrite(path))
-            return TraceSaveChoice{path, m_type};
-        // The dialog stays open on the name the user settled on.
-        m_folder = QFileInfo(path).absolutePath();
-        m_fileName = QFileInfo(path).fileName();
+        if (const std::optional<TraceSaveChoice> choice = confirm(answer->path, answer->filter))
+            return choice;
     }
+}
+
+ScopedSaveDialogView::ScopedSaveDialogView(SaveDialogView view) : m_previous(std::move(g_view))
+{
+    g_view = std::move(view);
+}
+
+ScopedSaveDialogView::~ScopedSaveDialogView()
+{
+    g_view = std::move(m_previous);
 }
