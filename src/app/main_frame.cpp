@@ -144,7 +144,10 @@ bool CMainFrame::OnCmdMsg(int id, CommandCode code, CCmdUI* ui)
         .onRange(ID_FILE_MRU_FIRST, ID_FILE_MRU_LAST, &CMainFrame::OnRecentFile, &CMainFrame::OnUpdateRecentFile)
         .on(ID_OPTIONS_TEXT_ON_BUTTONS, &CMainFrame::OnTextOnButtons, &CMainFrame::OnUpdateTextOnButtons)
         .on(ID_FILE_INFORMATION, &CMainFrame::OnFileInformation, &CMainFrame::OnUpdateFileInformation)
-        .on(ID_FILE_BLAST_SEARCH, &CMainFrame::OnBlastSearch, &CMainFrame::OnUpdateBlastSearch);
+        .on(ID_FILE_BLAST_SEARCH, &CMainFrame::OnBlastSearch, &CMainFrame::OnUpdateBlastSearch)
+        .onRange(ID_FILE_EXPORT, ID_FILE_EXPORT, &CMainFrame::OnExportCommand, &CMainFrame::OnUpdateExportCommand)
+        .onRange(ID_FILE_EXPORT_TRACE_DATA, ID_FILE_EXPORT_TRACE_DATA, &CMainFrame::OnExportCommand,
+                 &CMainFrame::OnUpdateExportCommand);
     return map.dispatch(*this, id, code, ui) || CCmdTarget::OnCmdMsg(id, code, ui);
 }
 
@@ -191,11 +194,8 @@ void CMainFrame::OnFileOpen()
     request.filters = openFileFilters();
     request.selectedFilter = std::clamp(settings::openType, 1, int32_t(request.filters.size()));
     request.multiple = true;
-    if (app && !app->recentFiles().files().isEmpty()) {
-        const QString folder = QFileInfo(app->recentFiles().files().first()).absolutePath();
-        if (QDir(folder).exists())
-            request.folder = folder;
-    }
+    if (app)
+        request.folder = recentFilesFolder(app->recentFiles().files());
     const std::optional<OpenFileChoice> choice = uiServices().openFileDialog(request);
     if (!choice || choice->paths.isEmpty() || !app)
         return;

@@ -99,6 +99,8 @@ private:
     void OnUpdateFileInformation(CCmdUI& ui);
     void OnBlastSearch();
     void OnUpdateBlastSearch(CCmdUI& ui);
+    void OnExportCommand(int id); // Export and Export Trace Data
+    void OnUpdateExportCommand(CCmdUI& ui);
     void leaveWindowList();
     QRect rememberedRect() const;
 

@@ -1,5 +1,6 @@
 #include "open_files.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <algorithm>
 
@@ -13,6 +14,14 @@ std::vector<FileDialogFilter> openFileFilters()
          QStringLiteral("*.abi;*.ab1;*.scf;*.ztr")},
         {QStringLiteral("All Files (*.*)"), QStringLiteral("*")},
     };
+}
+
+QString recentFilesFolder(const QStringList& recent)
+{
+    if (recent.isEmpty())
+        return {};
+    const QString folder = QFileInfo(recent.first()).absolutePath();
+    return QDir(folder).exists() ? folder : QString();
 }
 
 QStringList openingOrder(QStringList paths)

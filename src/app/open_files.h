@@ -9,6 +9,11 @@
 // The type list of the Open dialog, in the order "Open Type" counts (from 1).
 std::vector<FileDialogFilter> openFileFilters();
 
+// The folder the file dialogs of Open and the batches start in: that of the
+// most recent file (recent, most recent first) when it still exists; empty
+// for the current folder.
+QString recentFilesFolder(const QStringList& recent);
+
 // Chosen files in the order they open: by file name without the folder,
 // ignoring case (the first opens in the window the command came from).
 QStringList openingOrder(QStringList paths);

@@ -52,6 +52,7 @@ private:
     void OnHelp();
     void OnAbout();
     void OnColors();
+    void OnBatch(int id); // the batch conversion and exports
     void OnFont(int id);
     void OnUpdateFont(CCmdUI& ui);
     void OnUpdateAlways(CCmdUI& ui);

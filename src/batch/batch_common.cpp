@@ -33,6 +33,8 @@ BatchResult runFileSteps(const QStringList& files, const std::function<FileOutco
         if (!result.add(step(files[i])))
             break;
     }
+    if (progress)
+        progress(files.size(), files.size(), QString());
     return result;
 }
 

@@ -29,7 +29,9 @@ struct BatchResult {
 
 // Told before each file of a batch (index counts from 0); false stops the
 // batch before that file, the files before it staying done and counted.
-// The window's progress dialog listens here; the command line does not.
+// Once the batch is over, however it ended, it is told once more with index
+// equal to total and no path (the answer then does not matter). The
+// window's progress dialog listens here; the command line does not.
 using BatchProgress = std::function<bool(qsizetype index, qsizetype total, const QString& path)>;
 
 // Runs step over the files in order until a step is cancelled or progress

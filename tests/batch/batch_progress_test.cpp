@@ -54,7 +54,7 @@ TEST_F(BatchProgressHook, ConversionHearsOfEachFileAndStopsBeforeTheNext)
     const BatchResult result = runBatchConversion(files, ConversionTarget::scf, prompt, stoppingAt(1));
     EXPECT_EQ(result.count, 1);
     EXPECT_TRUE(result.cancelled);
-    EXPECT_EQ(calls, (std::vector<ProgressCall>{{0, 3, files[0]}, {1, 3, files[1]}}));
+    EXPECT_EQ(calls, (std::vector<ProgressCall>{{0, 3, files[0]}, {1, 3, files[1]}, {3, 3, {}}}));
     EXPECT_TRUE(QFile::exists(folder.path("a.scf")));
     EXPECT_FALSE(QFile::exists(folder.path("b.scf")));
     ASSERT_FALSE(ui.messages.empty());
@@ -86,6 +86,6 @@ TEST_F(BatchProgressHook, AHookThatNeverStopsChangesNothing)
     const BatchResult result = runBatchConversion(files, ConversionTarget::scf, prompt, stoppingAt(-1));
     EXPECT_EQ(result.count, 3);
     EXPECT_FALSE(result.cancelled);
-    EXPECT_EQ(calls.size(), 3u);
+    EXPECT_EQ(calls, (std::vector<ProgressCall>{{0, 3, files[0]}, {1, 3, files[1]}, {2, 3, files[2]}, {3, 3, {}}}));
 }
 } // namespace

@@ -1,0 +1,46 @@
+#include "batch_progress.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+
+int BatchProgressDialog::showDelayMs = 700;
+
+BatchProgressDialog::BatchProgressDialog(const QString& title, QWidget* parent) : m_dialog(parent)
+{
+    m_dialog.setWindowTitle(title);
+    // The other windows wait while the batch runs between its files.
+    m_dialog.setWindowModality(Qt::ApplicationModal);
+    m_dialog.setAutoReset(false);
+    m_dialog.setAutoClose(false);
+    m_dialog.setMinimumWidth(420);
+    m_dialog.setMinimumDuration(showDelayMs);
+    if (showDelayMs <= 0)
+        m_dialog.show();
+}
+
+BatchProgress BatchProgressDialog::hook()
+{
+    return [this](qsizetype index, qsizetype total, const QString& path) { return beginFile(index, total, path); };
+}
+
+bool BatchProgressDialog::beginFile(qsizetype index, qsizetype total, const QString& path)
+{
+    if (index >= total) {
+        // Over: the summary that follows stands alone (reset also stops
+        // the timer that would show the dialog later).
+        m_dialog.reset();
+        m_dialog.hide();
+        return false;
+    }
+    // A Cancel pressed while the last file was processed is waiting here.
+    QCoreApplication::processEvents();
+    if (m_dialog.wasCanceled())
+        return false;
+    m_dialog.setMaximum(int(total));
+    m_dialog.setLabelText(QStringLiteral("Processing \"%1\" (%2 of %3)")
+                              .arg(QFileInfo(path).fileName())
+                              .arg(index + 1)
+                              .arg(total));
+    m_dialog.setValue(int(index));
+    return !m_dialog.wasCanceled();
+}
