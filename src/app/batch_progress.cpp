@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <limits>
 
 int BatchProgressDialog::showDelayMs = 700;
 
@@ -13,9 +14,10 @@ BatchProgressDialog::BatchProgressDialog(const QString& title, QWidget* parent) 
     m_dialog.setAutoReset(false);
     m_dialog.setAutoClose(false);
     m_dialog.setMinimumWidth(420);
-    m_dialog.setMinimumDuration(showDelayMs);
-    if (showDelayMs <= 0)
-        m_dialog.show();
+    // The dialog never shows itself; beginFile decides.
+    m_dialog.setMinimumDuration(std::numeric_limits<int>::max());
+    m_dialog.reset();
+    m_running.start();
 }
 
 BatchProgress BatchProgressDialog::hook()
@@ -42,5 +44,7 @@ bool BatchProgressDialog::beginFile(qsizetype index, qsizetype total, const QStr
                               .arg(index + 1)
                               .arg(total));
     m_dialog.setValue(int(index));
+    if (!m_dialog.isVisible() && m_running.elapsed() >= showDelayMs)
+        m_dialog.show();
     return !m_dialog.wasCanceled();
 }

@@ -2,9 +2,12 @@
 // The progress of a batch in the window: which file is being processed,
 // and a Cancel that ends the batch once the current file is finished (a
 // file is never left half written). A short batch ends before it shows.
+// The dialog appears only between two files: shown while a question or an
+// error of the batch is up, it would block that message under it.
 
 #include "batch/batch_common.h"
 
+#include <QElapsedTimer>
 #include <QProgressDialog>
 
 class BatchProgressDialog {
@@ -23,4 +26,5 @@ private:
     bool beginFile(qsizetype index, qsizetype total, const QString& path);
 
     QProgressDialog m_dialog;
+    QElapsedTimer m_running;
 };

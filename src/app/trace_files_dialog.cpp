@@ -59,11 +59,13 @@ void addSidePanel(QFileDialog& dialog, QWidget* panel)
     panel->setParent(&dialog);
     if (QGridLayout* grid = gridOf(dialog))
         grid->addWidget(panel, 0, grid->columnCount(), grid->rowCount(), 1);
+    // Room for the file list beside the panel.
+    dialog.resize(std::max(dialog.width(), 940), std::max(dialog.height(), 520));
 }
 
 void addBottomPanel(QFileDialog& dialog, QWidget* panel)
 {
     panel->setParent(&dialog);
     if (QGridLayout* grid = gridOf(dialog))
-        grid->addWidget(panel, grid->rowCount(), 0, 1, grid->columnCount());
+        grid->addWidget(panel, grid->rowCount(), 0, 1, grid->columnCount(), Qt::AlignLeft);
 }
