@@ -10,6 +10,7 @@
 #include "app/batch_progress.h"
 #include "app/export_format_controls.h"
 #include "app/overwrite_dialog.h"
+#include "app/raw_export_dlg.h"
 
 #include "platform/command_ids.h"
 
@@ -42,8 +43,23 @@ void exportFasta(QFileDialog& dialog)
     exportDlg.oneFileBox()->setChecked(false);
 }
 
+void exportToOneFile(QFileDialog& dialog)
+{
+    auto& exportDlg = dynamic_cast<CBatchExportDlg&>(dialog);
+    exportDlg.formatControls()->formatList()->setCurrentIndex(int(ExportFormat::fasta));
+    exportDlg.oneFileBox()->setChecked(true);
+    exportDlg.oneFilePath()->setText(QStringLiteral("all"));
+}
+
+void exportTabbedTraceData(QFileDialog& dialog)
+{
+    dynamic_cast<CRawExportDlg&>(dialog).tabBox()->setChecked(true);
+}
+
 const BatchCommand conversion{"conversion", ID_FILE_BATCH_CONVERSION, ".scf", convertToScf};
 const BatchCommand sequenceExport{"export", ID_FILE_BATCH_EXPORT, ".fasta", exportFasta};
+const BatchCommand oneFileExport{"one file", ID_FILE_BATCH_EXPORT, ".fasta", exportToOneFile};
+const BatchCommand traceDataExport{"trace data", ID_FILE_BATCH_TRACE_DATA, ".txt", exportTabbedTraceData};
 
 class BatchInWindow : public ExportWindowFixture {
 protected:
@@ -179,6 +195,45 @@ TEST_F(BatchInWindow, CancelEndsTheBatchWithTheCountSoFar)
         EXPECT_FALSE(QFile::exists(output(*command, "c"))) << command->name;
         EXPECT_EQ(summary(), command == &conversion ? "Converted 1 sequence" : "Exported 1 sequence");
     }
+}
+
+TEST_F(BatchInWindow, TheOneFileIsReplacedOnlyAfterYes)
+{
+    const QString all = dir.filePath(QStringLiteral("all.fasta"));
+    writeBytes(all, "old");
+    answers = {Id::cancel};
+    ASSERT_TRUE(run(oneFileExport));
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked[0], QStringLiteral("Replace existing \"%1\" (3 bytes) with exported sequences?").arg(all));
+    EXPECT_EQ(fileBytes(all), "old");
+    EXPECT_TRUE(ui.messages.empty()) << "Cancel here ends without a summary";
+
+    asked.clear();
+    answers = {Id::yes};
+    ASSERT_TRUE(run(oneFileExport));
+    EXPECT_EQ(asked.size(), 1);
+    EXPECT_EQ(fileBytes(all).count('>'), 3);
+    EXPECT_EQ(summary(), "Exported 3 sequences");
+}
+
+TEST_F(BatchInWindow, TraceDataBatchWorksUnderTheWaitCursor)
+{
+    writeBytes(output(traceDataExport, "b"), "old b");
+    Qt::CursorShape duringQuestion = Qt::ArrowCursor;
+    onQuestion = [&] {
+        if (const QCursor* cursor = QApplication::overrideCursor())
+            duringQuestion = cursor->shape();
+    };
+    answers = {Id::no};
+    ASSERT_TRUE(run(traceDataExport));
+    EXPECT_EQ(duringQuestion, Qt::WaitCursor);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the normal cursor is back for the summary";
+    EXPECT_TRUE(exportSession().tabDelimited);
+    EXPECT_EQ(fileBytes(output(traceDataExport, "b")), "old b");
+    EXPECT_TRUE(fileBytes(output(traceDataExport, "a")).contains('\t'));
+    EXPECT_TRUE(fileBytes(output(traceDataExport, "c")).contains('\t'));
+    EXPECT_EQ(summary(), "Exported 2 sequences");
+    EXPECT_EQ(settings::openType, 4);
 }
 
 TEST_F(BatchInWindow, ProgressCancelStopsAfterTheCurrentFile)
