@@ -11,6 +11,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QRadioButton>
 
 namespace {
@@ -72,6 +73,18 @@ TEST_F(BatchDialogs, ExportStartsFromTheSettings)
     EXPECT_EQ(dialog.oneFilePath()->text(), "all.fasta");
     EXPECT_EQ(dialog.trims()->trim5()->text(), "") << "0 shows as an empty box";
     EXPECT_EQ(dialog.trims()->length()->text(), "400");
+}
+
+TEST_F(BatchDialogs, StartInTheFolderOfTheMostRecentFile)
+{
+    QDir(dir.path()).mkpath(QStringLiteral("recent"));
+    app->recentFiles().add(dir.filePath(QStringLiteral("recent/x.ab1")));
+    EXPECT_EQ(CBatchConvertDlg().directory().absolutePath(), dir.filePath(QStringLiteral("recent")));
+    EXPECT_EQ(CBatchExportDlg().directory().absolutePath(), dir.filePath(QStringLiteral("recent")));
+
+    // A folder that is gone is not offered.
+    app->recentFiles().add(dir.filePath(QStringLiteral("gone/y.ab1")));
+    EXPECT_NE(CBatchConvertDlg().directory().absolutePath(), dir.filePath(QStringLiteral("gone")));
 }
 
 TEST_F(BatchDialogs, ExportControlsFollowTheFormat)
