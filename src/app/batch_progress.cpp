@@ -35,7 +35,10 @@ bool BatchProgressDialog::beginFile(qsizetype index, qsizetype total, const QStr
         return false;
     }
     // A Cancel pressed while the last file was processed is waiting here.
-    QCoreApplication::processEvents();
+    // Until the dialog shows, the user's keys and clicks wait instead: the
+    // batch's windows must not start other commands or close under it.
+    QCoreApplication::processEvents(m_dialog.isVisible() ? QEventLoop::AllEvents
+                                                         : QEventLoop::ExcludeUserInputEvents);
     if (m_dialog.wasCanceled())
         return false;
     m_dialog.setMaximum(int(total));
