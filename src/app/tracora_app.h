@@ -52,6 +52,8 @@ private:
     void OnHelp();
     void OnAbout();
     void OnColors();
+    void OnLumicallSettings();    // lumicall_commands.cpp
+    void OnLumicallAdvanced();    // lumicall_commands.cpp
     void OnBatch(int id); // the batch conversion and exports
     void OnFont(int id);
     void OnUpdateFont(CCmdUI& ui);

@@ -134,10 +134,7 @@ void CBlastDlg::showSettings()
     m_gapCosts->setCurrentIndex(m_settings.blastGapCosts);
     fillItems(*m_matrix, blastMatrices());
     m_matrix->setCurrentIndex(m_settings.blastMatrix);
-    // Only the browser route is offered: the request goes to the browser
-    // whatever the stored choice says.
-    m_browser->setChecked(true);
-    m_browser->setEnabled(false);
+    m_browser->setChecked(m_settings.blastBrowser);
     m_lowComplexity->setChecked(m_settings.lowComplexity);
     m_maskLookupOnly->setChecked(m_settings.maskLookupOnly);
 }

@@ -1,5 +1,6 @@
 #include "blast_search.h"
 
+#include "blast_direct.h"
 #include "blast_dlg.h"
 #include "blast_settings.h"
 
@@ -14,7 +15,11 @@ void runBlastSearch(const TraceRecord& record, QWidget* owner)
     if (dialog.exec() != QDialog::Accepted)
         return;
     const BlastRequestStart& start = dialog.requestStart();
-    const QByteArray request = blastRequestText(start.text, bases, record.sampleName, start.range);
+    QByteArray request = blastRequestText(start.text, bases, record.sampleName, start.range);
+    if (!settings.blastBrowser) {
+        startBlastSubmission({std::move(request), settings.blastUrl});
+        return;
+    }
     // The browser takes the whole request in the address; the service
     // accepts it there as it would a posted form.
     uiServices().openUrl(settings.blastUrl + u'?' + QString::fromLatin1(request));

@@ -232,13 +232,20 @@ TEST(BlastDialog, CancelLeavesTheSettings)
     EXPECT_EQ(settings.blastUrl, testUrl);
 }
 
-TEST(BlastDialog, OnlyTheBrowserRouteIsOffered)
+TEST(BlastDialog, TheBrowserChoiceShowsAndKeepsItsSetting)
 {
-    BlastSettings settings = testSettings();
-    settings.blastBrowser = false;
-    CBlastDlg dialog(nullptr, {0, 10}, 10, settings);
-    EXPECT_TRUE(dialog.browserBox()->isChecked());
-    EXPECT_FALSE(dialog.browserBox()->isEnabled());
+    for (const bool browser : {false, true}) {
+        SCOPED_TRACE(browser);
+        BlastSettings settings = testSettings();
+        settings.blastBrowser = browser;
+        CBlastDlg dialog(nullptr, {0, 10}, 10, settings);
+        dialog.show();
+        EXPECT_TRUE(dialog.browserBox()->isEnabled());
+        EXPECT_EQ(dialog.browserBox()->isChecked(), browser);
+        QTest::mouseClick(dialog.browserBox(), Qt::LeftButton, {}, QPoint(4, dialog.browserBox()->height() / 2));
+        QTest::mouseClick(dialog.sendButton(), Qt::LeftButton);
+        EXPECT_EQ(settings.blastBrowser, !browser);
+    }
 }
 
 // The search command with the dialog answered by act once it shows.
