@@ -144,7 +144,10 @@ bool CMainFrame::OnCmdMsg(int id, CommandCode code, CCmdUI* ui)
         .on(ID_OPTIONS_TEXT_ON_BUTTONS, &CMainFrame::OnTextOnButtons, &CMainFrame::OnUpdateTextOnButtons)
         .on(ID_FILE_INFORMATION, &CMainFrame::OnFileInformation, &CMainFrame::OnUpdateFileInformation)
         .on(ID_FILE_BLAST_SEARCH, &CMainFrame::OnBlastSearch, &CMainFrame::OnUpdateBlastSearch)
-        .on(ID_OPTIONS_SETTINGS, &CMainFrame::OnSettings);
+        .on(ID_OPTIONS_SETTINGS, &CMainFrame::OnSettings)
+        .onRange(ID_FILE_EXPORT, ID_FILE_EXPORT, &CMainFrame::OnExportCommand, &CMainFrame::OnUpdateExportCommand)
+        .onRange(ID_FILE_EXPORT_TRACE_DATA, ID_FILE_EXPORT_TRACE_DATA, &CMainFrame::OnExportCommand,
+                 &CMainFrame::OnUpdateExportCommand);
     return map.dispatch(*this, id, code, ui) || CCmdTarget::OnCmdMsg(id, code, ui);
 }
 

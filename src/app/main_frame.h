@@ -100,6 +100,8 @@ private:
     void OnBlastSearch();
     void OnUpdateBlastSearch(CCmdUI& ui);
     void OnSettings();
+    void OnExportCommand(int id); // Export and Export Trace Data
+    void OnUpdateExportCommand(CCmdUI& ui);
     void leaveWindowList();
     QRect rememberedRect() const;
 

@@ -18,17 +18,21 @@ std::vector<FileDialogFilter> openFileFilters()
     };
 }
 
+QString recentFilesFolder(const QStringList& recent)
+{
+    if (recent.isEmpty())
+        return {};
+    const QString folder = QFileInfo(recent.first()).absolutePath();
+    return QDir(folder).exists() ? folder : QString();
+}
+
 OpenFileRequest openFilesRequest(const QStringList& recentFiles)
 {
     OpenFileRequest request;
     request.filters = openFileFilters();
     request.selectedFilter = std::clamp(settings::openType, 1, int32_t(request.filters.size()));
     request.multiple = true;
-    if (!recentFiles.isEmpty()) {
-        const QString folder = QFileInfo(recentFiles.first()).absolutePath();
-        if (QDir(folder).exists())
-            request.folder = folder;
-    }
+    request.folder = recentFilesFolder(recentFiles);
     return request;
 }
 

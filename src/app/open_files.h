@@ -14,6 +14,11 @@ std::vector<FileDialogFilter> openFileFilters();
 // recent file (recentFiles first) when that folder exists.
 OpenFileRequest openFilesRequest(const QStringList& recentFiles);
 
+// The folder the file dialogs of Open and the batches start in: that of the
+// most recent file (recent, most recent first) when it still exists; empty
+// for the current folder.
+QString recentFilesFolder(const QStringList& recent);
+
 // Chosen files in the order they open: by file name without the folder,
 // ignoring case (the first opens in the window the command came from).
 QStringList openingOrder(QStringList paths);

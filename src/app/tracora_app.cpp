@@ -162,6 +162,9 @@ bool CTracoraApp::OnCmdMsg(int id, CommandCode code, CCmdUI* ui)
         .on(ID_FILE_PRINT_SETUP, &CTracoraApp::OnPrintSetup, &CTracoraApp::OnUpdateAlways)
         .on(ID_FILE_BATCH_PRINT, &CTracoraApp::OnBatchPrint, &CTracoraApp::OnUpdateAlways)
         .on(ID_OPTIONS_VECTOR_SEQUENCES, &CTracoraApp::OnVectorSequences, &CTracoraApp::OnUpdateAlways)
+        .onRange(ID_FILE_BATCH_CONVERSION, ID_FILE_BATCH_CONVERSION, &CTracoraApp::OnBatch, &CTracoraApp::OnUpdateAlways)
+        .onRange(ID_FILE_BATCH_EXPORT, ID_FILE_BATCH_EXPORT, &CTracoraApp::OnBatch, &CTracoraApp::OnUpdateAlways)
+        .onRange(ID_FILE_BATCH_TRACE_DATA, ID_FILE_BATCH_TRACE_DATA, &CTracoraApp::OnBatch, &CTracoraApp::OnUpdateAlways)
         .onRange(ID_FONT_SYSTEM_FIXED, ID_FONT_BOLD_COURIER, &CTracoraApp::OnFont, &CTracoraApp::OnUpdateFont);
     return map.dispatch(*this, id, code, ui) || CCmdTarget::OnCmdMsg(id, code, ui);
 }

@@ -59,6 +59,7 @@ private:
     void OnLumicallSettings();    // lumicall_commands.cpp
     void OnLumicallAdvanced();    // lumicall_commands.cpp
     void OnVectorSequences();
+    void OnBatch(int id); // the batch conversion and exports
     void OnFont(int id);
     void OnUpdateFont(CCmdUI& ui);
     void OnUpdateAlways(CCmdUI& ui);

@@ -21,6 +21,23 @@ bool BatchResult::add(FileOutcome outcome)
     return true;
 }
 
+BatchResult runFileSteps(const QStringList& files, const std::function<FileOutcome(const QString&)>& step,
+                         const BatchProgress& progress)
+{
+    BatchResult result;
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        if (progress && !progress(i, files.size(), files[i])) {
+            result.cancelled = true;
+            break;
+        }
+        if (!result.add(step(files[i])))
+            break;
+    }
+    if (progress)
+        progress(files.size(), files.size(), QString());
+    return result;
+}
+
 QString batchOutputName(const QString& inputPath, const QString& extension)
 {
     return withExportExtension(withoutTraceExtension(inputPath), extension);

@@ -5,7 +5,9 @@
 #include "analysis/settings_adapter.h"
 
 #include <QString>
+#include <QStringList>
 #include <cstdint>
+#include <functional>
 
 // How the batch step for one file ended. Only done counts in the summary;
 // cancelled ends the batch.
@@ -24,6 +26,18 @@ struct BatchResult {
     // Returns false when the batch must stop.
     bool add(FileOutcome outcome);
 };
+
+// Told before each file of a batch (index counts from 0); false stops the
+// batch before that file, the files before it staying done and counted.
+// Once the batch is over, however it ended, it is told once more with index
+// equal to total and no path (the answer then does not matter). The
+// window's progress dialog listens here; the command line does not.
+using BatchProgress = std::function<bool(qsizetype index, qsizetype total, const QString& path)>;
+
+// Runs step over the files in order until a step is cancelled or progress
+// says stop; either way the result is marked cancelled.
+BatchResult runFileSteps(const QStringList& files, const std::function<FileOutcome(const QString&)>& step,
+                         const BatchProgress& progress = {});
 
 // The output beside an input: a trace file extension ("abi", "ab1", "scf",
 // "ztr", any case) is dropped, then extension (".scf") replaces the name's

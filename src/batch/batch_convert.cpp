@@ -86,20 +86,20 @@ FileOutcome convertFile(const QString& path, ConversionTarget target, const Batc
 }
 
 BatchResult convertFiles(const QStringList& files, ConversionTarget target, const BatchTrimSettings& trims,
-                         const CVectorSeqs& library, COverwriteConfirmation& confirmation)
+                         const CVectorSeqs& library, COverwriteConfirmation& confirmation,
+                         const BatchProgress& progress)
 {
-    BatchResult result;
-    for (const QString& file : files)
-        if (!result.add(convertFile(file, target, trims, library, confirmation)))
-            break;
-    return result;
+    return runFileSteps(
+        files, [&](const QString& file) { return convertFile(file, target, trims, library, confirmation); },
+        progress);
 }
 
-BatchResult runBatchConversion(const QStringList& files, ConversionTarget target, COverwritePrompt& prompt)
+BatchResult runBatchConversion(const QStringList& files, ConversionTarget target, COverwritePrompt& prompt,
+                               const BatchProgress& progress)
 {
     COverwriteConfirmation confirmation(&prompt, OverwriteState::ask);
-    const BatchResult result =
-        convertFiles(files, target, BatchTrimSettings::fromSettings(), applicationVectorSeqs(), confirmation);
+    const BatchResult result = convertFiles(files, target, BatchTrimSettings::fromSettings(),
+                                            applicationVectorSeqs(), confirmation, progress);
     showBatchSummary(convertedMessage(result.count));
     return result;
 }

@@ -25,7 +25,9 @@ FileOutcome convertFile(const QString& path, ConversionTarget target, const Batc
                         const CVectorSeqs& library, COverwriteConfirmation& confirmation);
 // The files in order until the user cancels.
 BatchResult convertFiles(const QStringList& files, ConversionTarget target, const BatchTrimSettings& trims,
-                         const CVectorSeqs& library, COverwriteConfirmation& confirmation);
+                         const CVectorSeqs& library, COverwriteConfirmation& confirmation,
+                         const BatchProgress& progress = {});
 // The Batch Conversion command once its dialog is confirmed (the trims come
 // from the settings); ends with "Converted %d sequence%s", also after Cancel.
-BatchResult runBatchConversion(const QStringList& files, ConversionTarget target, COverwritePrompt& prompt);
+BatchResult runBatchConversion(const QStringList& files, ConversionTarget target, COverwritePrompt& prompt,
+                               const BatchProgress& progress = {});

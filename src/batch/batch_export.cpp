@@ -203,13 +203,10 @@ FileOutcome CBatchSequenceExport::writeToCollection(const QByteArray& text, bool
     return outcome;
 }
 
-BatchResult exportSequences(CBatchSequenceExport& exporter, const QStringList& files)
+BatchResult exportSequences(CBatchSequenceExport& exporter, const QStringList& files,
+                            const BatchProgress& progress)
 {
-    BatchResult result;
-    for (const QString& file : files)
-        if (!result.add(exporter.exportFile(file)))
-            break;
-    return result;
+    return runFileSteps(files, [&](const QString& file) { return exporter.exportFile(file); }, progress);
 }
 
 QString oneFileExportPath(const QString& path, const QString& extension)
@@ -226,17 +223,17 @@ void storeLayout(const ExportLayout& layout)
 } // namespace
 
 BatchResult exportSequencesToOwnFiles(const QStringList& files, const BatchExportSettings& settings,
-                                      COverwriteConfirmation& confirmation)
+                                      COverwriteConfirmation& confirmation, const BatchProgress& progress)
 {
     const CBatchInputs inputs(files);
     CBatchSequenceExport exporter(settings, applicationVectorSeqs(), confirmation, nullptr, &inputs);
-    const BatchResult result = exportSequences(exporter, files);
+    const BatchResult result = exportSequences(exporter, files, progress);
     storeLayout(exporter.layout());
     return result;
 }
 
 BatchResult exportSequencesToOneFile(const QString& path, const QStringList& files,
-                                     const BatchExportSettings& settings)
+                                     const BatchExportSettings& settings, const BatchProgress& progress)
 {
     BatchResult result;
     bool written = false;
@@ -247,7 +244,7 @@ BatchResult exportSequencesToOneFile(const QString& path, const QStringList& fil
             CSequenceCollection collection(path);
             COverwriteConfirmation unused(nullptr, OverwriteState::always);
             CBatchSequenceExport exporter(settings, applicationVectorSeqs(), unused, &collection);
-            result = exportSequences(exporter, files);
+            result = exportSequences(exporter, files, progress);
             storeLayout(exporter.layout());
             // A failed write has been shown; the old file stays.
             if (!collection.failed()) {
@@ -267,17 +264,18 @@ BatchResult exportSequencesToOneFile(const QString& path, const QStringList& fil
 }
 
 std::optional<BatchResult> runBatchExport(const QStringList& files, const BatchExportSettings& settings,
-                                          const std::optional<QString>& oneFilePath, COverwritePrompt& prompt)
+                                          const std::optional<QString>& oneFilePath, COverwritePrompt& prompt,
+                                          const BatchProgress& progress)
 {
     BatchResult result;
     if (oneFilePath) {
         const QString path = oneFileExportPath(*oneFilePath, settings.extension);
         if (outputExists(path) && !prompt.askReplaceWithSequences(path, uint64_t(QFileInfo(path).size())))
             return std::nullopt;
-        result = exportSequencesToOneFile(path, files, settings);
+        result = exportSequencesToOneFile(path, files, settings, progress);
     } else {
         COverwriteConfirmation confirmation(&prompt, OverwriteState::ask);
-        result = exportSequencesToOwnFiles(files, settings, confirmation);
+        result = exportSequencesToOwnFiles(files, settings, confirmation, progress);
     }
     showBatchSummary(exportedMessage(result.count));
     return result;

@@ -92,18 +92,19 @@ private:
 };
 
 // Exports the files in order until the user cancels.
-BatchResult exportSequences(CBatchSequenceExport& exporter, const QStringList& files);
+BatchResult exportSequences(CBatchSequenceExport& exporter, const QStringList& files,
+                            const BatchProgress& progress = {});
 
 // Each file's sequence to a file of its own beside it, named with the
 // settings' extension. The layout the writer corrected goes back into the
 // settings.
 BatchResult exportSequencesToOwnFiles(const QStringList& files, const BatchExportSettings& settings,
-                                      COverwriteConfirmation& confirmation);
+                                      COverwriteConfirmation& confirmation, const BatchProgress& progress = {});
 // Every sequence into the one file at path (created, or replaced once all
 // are written). A file that cannot be made or completed, or that is one of
 // the files read, is reported; nothing counts and the batch has failed.
 BatchResult exportSequencesToOneFile(const QString& path, const QStringList& files,
-                                     const BatchExportSettings& settings);
+                                     const BatchExportSettings& settings, const BatchProgress& progress = {});
 
 // The Batch Export command once its dialog is confirmed: oneFilePath given
 // (possibly empty of an extension) for "Export to one file". Shows
@@ -111,7 +112,8 @@ BatchResult exportSequencesToOneFile(const QString& path, const QStringList& fil
 // replace the one file, which ends the command at once (nullopt). The
 // corrected layout is stored back into the settings.
 std::optional<BatchResult> runBatchExport(const QStringList& files, const BatchExportSettings& settings,
-                                          const std::optional<QString>& oneFilePath, COverwritePrompt& prompt);
+                                          const std::optional<QString>& oneFilePath, COverwritePrompt& prompt,
+                                          const BatchProgress& progress = {});
 
 // The one file's name: the format's extension is appended when the file
 // name holds no ".".

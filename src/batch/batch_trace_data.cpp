@@ -41,20 +41,20 @@ FileOutcome exportTraceDataFile(const QString& path, bool tabs, COverwriteConfir
     return FileOutcome::done;
 }
 
-BatchResult exportTraceDataFiles(const QStringList& files, bool tabs, COverwriteConfirmation& confirmation)
+BatchResult exportTraceDataFiles(const QStringList& files, bool tabs, COverwriteConfirmation& confirmation,
+                                 const BatchProgress& progress)
 {
     const CBatchInputs inputs(files);
-    BatchResult result;
-    for (const QString& file : files)
-        if (!result.add(exportTraceDataFile(file, tabs, confirmation, &inputs)))
-            break;
-    return result;
+    return runFileSteps(
+        files, [&](const QString& file) { return exportTraceDataFile(file, tabs, confirmation, &inputs); },
+        progress);
 }
 
-BatchResult runBatchTraceDataExport(const QStringList& files, bool tabs, COverwritePrompt& prompt)
+BatchResult runBatchTraceDataExport(const QStringList& files, bool tabs, COverwritePrompt& prompt,
+                                    const BatchProgress& progress)
 {
     COverwriteConfirmation confirmation(&prompt, OverwriteState::ask);
-    const BatchResult result = exportTraceDataFiles(files, tabs, confirmation);
+    const BatchResult result = exportTraceDataFiles(files, tabs, confirmation, progress);
     showBatchSummary(exportedMessage(result.count));
     return result;
 }

@@ -15,7 +15,9 @@ class CBatchInputs;
 FileOutcome exportTraceDataFile(const QString& path, bool tabs, COverwriteConfirmation& confirmation,
                                 const CBatchInputs* inputs = nullptr);
 // The files in order until the user cancels.
-BatchResult exportTraceDataFiles(const QStringList& files, bool tabs, COverwriteConfirmation& confirmation);
+BatchResult exportTraceDataFiles(const QStringList& files, bool tabs, COverwriteConfirmation& confirmation,
+                                 const BatchProgress& progress = {});
 // The command once its dialog is confirmed: the batch, then
 // "Exported %d sequence%s".
-BatchResult runBatchTraceDataExport(const QStringList& files, bool tabs, COverwritePrompt& prompt);
+BatchResult runBatchTraceDataExport(const QStringList& files, bool tabs, COverwritePrompt& prompt,
+                                    const BatchProgress& progress = {});

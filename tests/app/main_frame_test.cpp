@@ -180,12 +180,13 @@ TEST_F(MainFrameTest, GeneticCodeCommandRedrawsWithoutAnEditAndEnablingFollowsTh
     frame->commands().updateAll();
     EXPECT_TRUE(code->isChecked());
 
-    // A command nobody handles yet stays disabled; Close empties the window.
-    EXPECT_FALSE(frame->menu().actions.at(ID_FILE_EXPORT)->isEnabled());
+    // Close empties the window, and what needs a document goes grey.
+    EXPECT_TRUE(frame->menu().actions.at(ID_FILE_EXPORT)->isEnabled());
     frame->commands().run(ID_FILE_CLOSE);
     EXPECT_TRUE(doc.IsEmpty());
     frame->commands().updateAll();
     EXPECT_FALSE(code->isEnabled());
+    EXPECT_FALSE(frame->menu().actions.at(ID_FILE_EXPORT)->isEnabled());
     EXPECT_FALSE(frame->menu().actions.at(ID_FILE_SAVE_AS)->isEnabled());
 }
 } // namespace
@@ -241,8 +242,8 @@ TEST_F(MainFrameTest, ViewCommandsReachTheViewFirst)
 
 namespace {
 // The toolbar shows the state of its commands as soon as a file opens, not
-// only after the first key or click: a button whose command nobody handles
-// yet is grey from the start, and Save waits for a change.
+// only after the first key or click: Export is ready at once, and Save
+// waits for a change.
 TEST_F(MainFrameTest, ToolbarStateIsRightBeforeAnyInput)
 {
     CMainFrame* frame = app->OpenDocumentWindow(copy(QStringLiteral("310.ab1"), QStringLiteral("a.ab1")),
@@ -251,7 +252,7 @@ TEST_F(MainFrameTest, ToolbarStateIsRightBeforeAnyInput)
     EXPECT_TRUE(frame->menu().actions.at(ID_FILE_OPEN)->isEnabled());
     EXPECT_TRUE(frame->menu().actions.at(ID_EDIT_REVERSE_COMPLEMENT)->isEnabled());
     EXPECT_FALSE(frame->menu().actions.at(ID_FILE_SAVE)->isEnabled());
-    EXPECT_FALSE(frame->menu().actions.at(ID_FILE_EXPORT)->isEnabled());
+    EXPECT_TRUE(frame->menu().actions.at(ID_FILE_EXPORT)->isEnabled());
 }
 } // namespace
 
