@@ -1,6 +1,7 @@
 #include "export_format_controls.h"
 
 #include "batch_trim_controls.h"
+#include "defaults_dlg.h"
 #include "export_session.h"
 
 #include "export/sequence_export.h"

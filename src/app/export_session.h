@@ -17,8 +17,3 @@ ExportSession& exportSession();
 // The one-file path holds at most this many characters.
 constexpr int oneFilePathMaxLength = 259;
 
-// An extension as typed in an extension box, the way it is stored: a
-// leading dot typed or not, one dot in front, at most 7 characters in all
-// ("fa" and ".fa" both give ".fa"). An empty box stays empty, which means
-// the format's built-in extension.
-QString storedExportExtension(const QString& typed);

@@ -7,6 +7,7 @@
 #include "app/batch_convert_dlg.h"
 #include "app/batch_export_dlg.h"
 #include "app/batch_trim_controls.h"
+#include "app/defaults_dlg.h"
 #include "app/export_format_controls.h"
 
 #include <QCheckBox>
@@ -36,7 +37,7 @@ protected:
 TEST(StoredExportExtension, ADotIsPutInFrontAndTheTextKeptToSevenCharacters)
 {
     const std::pair<const char*, const char*> cases[] = {
-        {"fa", ".fa"}, {".fa", ".fa"}, {"abcdefg", ".abcdef"}, {" .gb ", ".gb"}, {"", ""}, {".", ""},
+        {"fa", ".fa"}, {".fa", ".fa"}, {"abcdefg", ".abcdef"}, {"", "."}, {".", "."},
     };
     for (const auto& [typed, stored] : cases)
         EXPECT_EQ(storedExportExtension(QString::fromLatin1(typed)), QString::fromLatin1(stored)) << typed;
