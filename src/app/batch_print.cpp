@@ -2,7 +2,6 @@
 
 #include "batch_print_dlg.h"
 #include "main_frame.h"
-#include "open_files.h"
 #include "tracora_app.h"
 
 #include "document/trace_file.h"
@@ -74,7 +73,7 @@ void printBatch(CTracoraApp& app, const QStringList& paths, bool reverseCompleme
 
 void CTracoraApp::OnBatchPrint()
 {
-    CBatchPrintDlg dialog(openFilesRequest(m_recentFiles.files()), CMainFrame::current());
+    CBatchPrintDlg dialog(CMainFrame::current());
     const std::optional<BatchPrintChoice> choice = dialog.exec();
     if (!choice)
         return;

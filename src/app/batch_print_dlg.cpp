@@ -1,33 +1,24 @@
 #include "batch_print_dlg.h"
 
-#include "platform/ui/qt_ui_services.h"
+#include "trace_files_dialog.h"
 
 #include <QCheckBox>
 #include <QFileDialog>
-#include <QGridLayout>
 
-CBatchPrintDlg::CBatchPrintDlg(const OpenFileRequest& request, QWidget* parent)
-    : m_dialog(makeOpenFileDialog(request))
+CBatchPrintDlg::CBatchPrintDlg(QWidget* parent)
+    : m_dialog(std::make_unique<QFileDialog>(parent))
 {
-    if (parent)
-        m_dialog->setParent(parent, m_dialog->windowFlags());
-    m_dialog->setWindowTitle(QStringLiteral("Select Files To Print"));
-    m_dialog->setOption(QFileDialog::DontUseNativeDialog, true);
-    m_dialog->setDefaultSuffix(QString());
-    m_reverse = new QCheckBox(QStringLiteral("Print all as reverse-complement"), m_dialog.get());
+    prepareTraceFilesDialog(*m_dialog, QStringLiteral("Select Files To Print"), QString());
+    m_reverse = new QCheckBox(QStringLiteral("Print all as reverse-complement"));
     m_reverse->setObjectName(QStringLiteral("reverseComplement"));
-    // Qt's own dialog lays out its parts in a grid: the box goes in a row
-    // of its own under the file list and the type list.
-    if (auto* grid = qobject_cast<QGridLayout*>(m_dialog->layout()))
-        grid->addWidget(m_reverse, grid->rowCount(), 0, 1, grid->columnCount());
+    addBottomPanel(*m_dialog, m_reverse);
 }
 
 CBatchPrintDlg::~CBatchPrintDlg() = default;
 
 BatchPrintChoice CBatchPrintDlg::choice() const
 {
-    const int filter = int(m_dialog->nameFilters().indexOf(m_dialog->selectedNameFilter()));
-    return {m_dialog->selectedFiles(), filter < 0 ? 1 : filter + 1, m_reverse->isChecked()};
+    return {m_dialog->selectedFiles(), chosenTraceFileType(*m_dialog), m_reverse->isChecked()};
 }
 
 std::optional<BatchPrintChoice> CBatchPrintDlg::exec()

@@ -1,12 +1,7 @@
 #pragma once
 // "Select Files To Print": the file dialog of the batch commands (several
 // files, the trace types, "Open Type", the folder of the most recent file)
-// with the box "Print all as reverse-complement" beside the file list.
-//
-// The box needs Qt's own dialog: a desktop's native file dialog takes no
-// extra controls, so this one runs with QFileDialog::DontUseNativeDialog.
-
-#include "platform/ui_services.h"
+// with the box "Print all as reverse-complement" below the file list.
 
 #include <QStringList>
 #include <memory>
@@ -24,7 +19,7 @@ struct BatchPrintChoice {
 
 class CBatchPrintDlg {
 public:
-    CBatchPrintDlg(const OpenFileRequest& request, QWidget* parent);
+    explicit CBatchPrintDlg(QWidget* parent);
     ~CBatchPrintDlg();
     CBatchPrintDlg(const CBatchPrintDlg&) = delete;
     CBatchPrintDlg& operator=(const CBatchPrintDlg&) = delete;
