@@ -144,7 +144,8 @@ bool CMainFrame::OnCmdMsg(int id, CommandCode code, CCmdUI* ui)
         .onRange(ID_FILE_MRU_FIRST, ID_FILE_MRU_LAST, &CMainFrame::OnRecentFile, &CMainFrame::OnUpdateRecentFile)
         .on(ID_OPTIONS_TEXT_ON_BUTTONS, &CMainFrame::OnTextOnButtons, &CMainFrame::OnUpdateTextOnButtons)
         .on(ID_FILE_INFORMATION, &CMainFrame::OnFileInformation, &CMainFrame::OnUpdateFileInformation)
-        .on(ID_FILE_BLAST_SEARCH, &CMainFrame::OnBlastSearch, &CMainFrame::OnUpdateBlastSearch);
+        .on(ID_FILE_BLAST_SEARCH, &CMainFrame::OnBlastSearch, &CMainFrame::OnUpdateBlastSearch)
+        .on(ID_EDIT_ENHANCE_LUMICALL, &CMainFrame::OnEnhanceLumicall, &CMainFrame::OnUpdateEnhanceLumicall);
     return map.dispatch(*this, id, code, ui) || CCmdTarget::OnCmdMsg(id, code, ui);
 }
 

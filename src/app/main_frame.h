@@ -99,6 +99,8 @@ private:
     void OnUpdateFileInformation(CCmdUI& ui);
     void OnBlastSearch();
     void OnUpdateBlastSearch(CCmdUI& ui);
+    void OnEnhanceLumicall();
+    void OnUpdateEnhanceLumicall(CCmdUI& ui);
     void leaveWindowList();
     QRect rememberedRect() const;
 

@@ -50,6 +50,8 @@ private:
     void OnNewWindow();
     void OnAppExit();
     void OnHelp();
+    void OnBatchLumicall();
+    void OnLumicallHelp();
     void OnAbout();
     void OnColors();
     void OnFont(int id);

@@ -9,6 +9,7 @@
 #include "blast/blast_settings.h"
 #include "batch/command_line.h"
 #include "document/trace_file.h"
+#include "enhance/enhancement_settings.h"
 #include "platform/settings.h"
 #include "platform/ui/qt_ui_services.h"
 
@@ -96,6 +97,7 @@ int runWindowedProgram(const CommandLine& line)
     const ScopedUiServices useDialogs(services);
     // The session loads the registered parts with the program's settings.
     registerBlastSettings();
+    registerEnhancementSettings();
     AppSession session(SessionKind::window, desktopEnvironment());
     registerWithDesktop(session.firstRun());
     applyWindowSwitches(line.options);
