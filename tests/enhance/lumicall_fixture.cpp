@@ -36,6 +36,14 @@ QStringList LumicallFixture::traceFiles(int n, const QString& folder)
     return files;
 }
 
+lumiproc_test::EnhanceDouble& LumicallFixture::startSlowDouble(int delayMs, std::vector<std::string> options)
+{
+    m_env.push_back(std::make_unique<lumiproc_test::ScopedEnv>("LUMIPROC_PAUSE_PERCENT", "20"));
+    options.push_back("--delay-ms");
+    options.push_back(std::to_string(delayMs));
+    return startDouble(std::move(options));
+}
+
 QStringList LumicallFixture::uploadedOptions(const lumiproc_test::EnhanceDouble& service) const
 {
     QStringList options;

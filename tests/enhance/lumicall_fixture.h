@@ -20,6 +20,9 @@ protected:
     // n copies of the shared ABIF sample in a folder of their own, named
     // t0.ab1 ... (skips the test when the sample is missing).
     QStringList traceFiles(int n, const QString& folder = QStringLiteral("batch"));
+    // A double that offers each result delayMs after its upload; the
+    // library's polls are shortened but not cut out, so it waits for them.
+    lumiproc_test::EnhanceDouble& startSlowDouble(int delayMs, std::vector<std::string> options = {});
     // The option strings the double received with its uploads.
     QStringList uploadedOptions(const lumiproc_test::EnhanceDouble& service) const;
     // Waits (with events) until done() holds; false on giving up.
