@@ -74,6 +74,8 @@ void CLumicallBatchDlg::buildControls()
         titles << QString::fromLatin1(column.title);
     m_rows->setHorizontalHeaderLabels(titles);
     m_rows->verticalHeader()->hide();
+    // A report list: one text line per row.
+    m_rows->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     m_rows->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_rows->setSelectionBehavior(QAbstractItemView::SelectRows);
     for (int i = 0; i < int(columns.size()); ++i)
