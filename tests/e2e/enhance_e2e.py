@@ -9,7 +9,8 @@ option " -eb yes". The please-wait window must show while the double holds
 the result back. Once it has gone the document was reloaded from the
 enhanced trace, which wipes the undo history: Ctrl+Z must leave the
 reversed trace as it is, and Ctrl+S must write it. The saved file is read
-back with `tracora --dump`.
+back with `tracora --dump`. Last, Help > Lumicall Help must hand the
+Lumicall page to the browser (a stand-in xdg-open that notes its address).
 
 Usage (under xvfb-run): enhance_e2e.py TRACORA TRACE DOUBLE OUT_DIR
 """
@@ -60,6 +61,26 @@ def start_double(session, script):
     return process, record
 
 
+def fake_browser(session):
+    """A stand-in xdg-open first on PATH; returns the file it notes addresses in."""
+    tools = session.path("tools")
+    os.makedirs(tools)
+    notes = session.path("opened-addresses")
+    script = os.path.join(tools, "xdg-open")
+    with open(script, "w") as f:
+        f.write(f"#!/bin/sh\necho \"$1\" >> '{notes}'\n")
+    os.chmod(script, 0o755)
+    session.env["PATH"] = tools + os.pathsep + session.env.get("PATH", "/usr/bin:/bin")
+    return notes
+
+
+def opened(notes):
+    if not os.path.exists(notes):
+        return []
+    with open(notes) as f:
+        return f.read().split()
+
+
 def uploads(record):
     with open(record) as f:
         return [line.split("\t")[4] for line in f if line.startswith("PUT\t")]
@@ -76,6 +97,7 @@ def main():
     service = None
     try:
         service, record = start_double(session, double)
+        notes = fake_browser(session)
         path = session.copy(trace, "enhance.ab1")
         original = dump(program, path)
         process = session.start(path)
@@ -108,6 +130,13 @@ def main():
         check(saved["bases"] == reversed_bases,
               "after the enhancement, Ctrl+Z still undid the edit: the document was not reloaded")
         window_shot(window, os.path.join(out, "enhanced.png"))
+
+        key(window, "alt+h")
+        key(window, "l")
+        pages = wait_for("the Lumicall help page to be opened", lambda: opened(notes))
+        check(pages[0].startswith("file://") and pages[0].endswith("/help/lumicall.html"),
+              f"Lumicall Help opened {pages[0]!r}")
+        check(os.path.isfile(pages[0][len("file://"):]), f"{pages[0]} does not exist")
         if process.poll() is not None:
             raise Failure(f"the program ended with {process.returncode}")
         print("enhance end-to-end: 1 passed, 0 failed")
