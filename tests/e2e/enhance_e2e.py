@@ -82,6 +82,8 @@ def opened(notes):
 
 
 def uploads(record):
+    if not os.path.exists(record):
+        return []
     with open(record) as f:
         return [line.split("\t")[4] for line in f if line.startswith("PUT\t")]
 
