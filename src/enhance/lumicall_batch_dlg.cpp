@@ -113,9 +113,16 @@ LumicallBatchEvents CLumicallBatchDlg::postingEvents()
     LumicallBatchEvents events;
     events.row = [this, post](const LumicallResult& row) { post([this, row] { addRow(row); }); };
     events.progress = [this, post] { post([this] { onProgress(); }); };
-    events.range = [this, post](int total) { post([this, total] { m_progress->setRange(0, total); m_progress->setValue(0); }); };
+    events.range = [this, post](int total) {
+        post([this, total] {
+            m_progress->setRange(0, total);
+            m_progress->setValue(0);
+        });
+    };
     events.position = [this, post](int finished) { post([this, finished] { m_progress->setValue(finished); }); };
-    events.error = [this, post](const QString& text) { post([text] { uiServices().messageBox(text, MessageIcon::error); }); };
+    events.error = [post](const QString& text) {
+        post([text] { uiServices().messageBox(text, MessageIcon::error); });
+    };
     events.finished = [this, post] { post([this] { onFinished(); }); };
     return events;
 }

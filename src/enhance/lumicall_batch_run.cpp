@@ -175,9 +175,9 @@ int LumicallBatchRun::moveIntoSubfolder(const QString& path, QString& moved)
             m_events.row(row);
         return 0;
     }
+    const QString reason = QString::fromStdString(std::error_code(error, std::generic_category()).message());
     if (m_events.error)
-        m_events.error(QStringLiteral("Cannot move \"%1\" to folder 'original' - %2.")
-                           .arg(name, QString::fromStdString(std::error_code(error, std::generic_category()).message())));
+        m_events.error(QStringLiteral("Cannot move \"%1\" to folder 'original' - %2.").arg(name, reason));
     return -1;
 }
 

@@ -6,6 +6,7 @@
 
 #include "lumiproc/lumiproc.h"
 #include "lumiproc/seal.h"
+#include "lumiproc/secret_memory.h"
 #include "lumiproc/user_folders.h"
 
 #include <QCoreApplication>
@@ -13,6 +14,7 @@
 #include <algorithm>
 #include <exception>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -46,19 +48,20 @@ struct LibraryText {
 int runJob(const QString& inputPath, const QString& outputFolder, LumicallResult& result, bool singleFile)
 {
     makeWorkFolder(); // the library reports a missing folder with a code of its own
-    auto block = std::make_unique<LumicallJobBlock>();
-    *block = LumicallJobBlock {};
-    copyJobText(block->inputPath, inputPath);
-    copyJobText(block->outputFolder, outputFolder);
+    // The plain block holds the proxy password: it lives in pages kept out
+    // of core dumps and is wiped when they go, before the long call.
+    auto plain = std::make_unique<std::vector<LumicallJobBlock, tracora::SecretAllocator<LumicallJobBlock>>>(1);
+    LumicallJobBlock& block = plain->front();
+    copyJobText(block.inputPath, inputPath);
+    copyJobText(block.outputFolder, outputFolder);
     const EnhancementSettings& settings = enhancementSettings();
-    fillJobBlock(*block, singleFile, settings.basic, settings.advanced, lumicallConnection());
-
-    std::optional<std::vector<unsigned char>> sealed = tracora::sealBytes(block.get(), sizeof *block);
-    // The plain block holds the proxy password: gone before the long call.
-    *block = LumicallJobBlock {};
-    JobRecord record {sealed ? sealed->data() : nullptr, sealed ? static_cast<uint32_t>(sealed->size()) : 0u};
+    fillJobBlock(block, singleFile, settings.basic, settings.advanced, lumicallConnection());
+    // Sealing failed: the library gets no bytes and answers with null.
+    const std::vector<unsigned char> sealed =
+        tracora::sealBytes(&block, sizeof block).value_or(std::vector<unsigned char> {});
+    plain.reset();
+    const JobRecord record {sealed.empty() ? nullptr : sealed.data(), static_cast<uint32_t>(sealed.size())};
     const std::unique_ptr<LmChar, LibraryText> text(lmRemoteRun(&record));
-    sealed.reset();
     if (!text)
         return -1;
     return parseLumicallResultLine(QString::fromUtf16(text.get()), result);

@@ -60,8 +60,8 @@ TEST_F(LumicallBatchDlgTest, RunsTenFilesFromEstimateToDone)
     EXPECT_EQ(rows.item(0, 3)->text(), QStringLiteral("587"));
     EXPECT_TRUE(files.contains(rows.item(0, 5)->text()));
     // "date time", date first
-    EXPECT_TRUE(rows.item(0, 4)->text().contains(QRegularExpression(QStringLiteral("^\\d\\d/\\d\\d/\\d\\d \\d\\d:\\d\\d:\\d\\d$"))))
-        << rows.item(0, 4)->text().toStdString();
+    const QRegularExpression dateTime(QStringLiteral("^\\d\\d/\\d\\d/\\d\\d \\d\\d:\\d\\d:\\d\\d$"));
+    EXPECT_TRUE(dateTime.match(rows.item(0, 4)->text()).hasMatch()) << rows.item(0, 4)->text().toStdString();
     // The columns fit their contents.
     const QFontMetrics metrics(rows.font());
     EXPECT_GE(rows.columnWidth(5), metrics.horizontalAdvance(files[0]));

@@ -133,7 +133,8 @@ TEST_P(JobOptionsTest, ServiceReceives)
 INSTANTIATE_TEST_SUITE_P(
     Settings, JobOptionsTest,
     ::testing::Values(
-        OptionCase {"singleFileAsksForAbifOnly", true, askForEveryOutput, {" -s noseq"}, {" -t ", " -p phd", " -s fasta"}},
+        OptionCase {"singleFileAsksForAbifOnly", true, askForEveryOutput, {" -s noseq"},
+                    {" -t ", " -p phd", " -s fasta"}},
         OptionCase {"batchAsksForTheChosenOutputs", false, askForEveryOutput, {" -t scf", " -p phd", " -s fasta"}, {}},
         OptionCase {"defaultsTrimTheThreePrimeEndOnly", false, [](EnhancementSettings&) {}, {" -ts no"}, {" -at no"}},
         OptionCase {"trimImprovedTracesOnly", false,

@@ -112,7 +112,8 @@ TEST_F(LumicallSingleCommandTest, FailedRunLeavesTheDocumentAndDoesNotAskNextTim
     runLumicallSingleCommand(nullptr, doc);
     EXPECT_TRUE(doc.reloadedFrom.isEmpty());
     EXPECT_FALSE(doc.isEnhanced);
-    EXPECT_EQ(doc.status, QStringLiteral("Sample: S1   Lumicall: Processing exceeds time limit, 412 bases in, 587 bases out"));
+    EXPECT_EQ(doc.status,
+              QStringLiteral("Sample: S1   Lumicall: Processing exceeds time limit, 412 bases in, 587 bases out"));
 
     runLumicallSingleCommand(nullptr, doc);
     EXPECT_TRUE(m_ui.messages.empty());
