@@ -96,7 +96,7 @@ QString LumicallBatchRun::subfolder() const
 {
     if (!m_outputDir.isEmpty() || m_files.isEmpty())
         return {};
-    return QFileInfo(m_files.first()).absolutePath() + QLatin1Char('/') + subfolderName;
+    return QFileInfo(m_files.constFirst()).absolutePath() + QLatin1Char('/') + subfolderName;
 }
 
 void LumicallBatchRun::runBatch()
@@ -108,7 +108,7 @@ void LumicallBatchRun::runBatch()
     m_outputFolder = withoutTrailingSlash(m_outputDir);
     m_subfolderMode = m_outputFolder.isEmpty();
     if (m_subfolderMode) {
-        m_outputFolder = QFileInfo(m_files.first()).absolutePath();
+        m_outputFolder = QFileInfo(m_files.constFirst()).absolutePath();
         const QString folder = subfolder();
         if (!QDir().mkpath(folder)) {
             if (m_events.error)
@@ -145,7 +145,7 @@ void LumicallBatchRun::workerLoop()
         const int index = ++m_nextIndex;
         if (index >= total())
             return;
-        const int outcome = processFile(m_files[index]);
+        const int outcome = processFile(m_files.at(index));
         if (outcome < 0)
             return;
         const int finished = ++m_finished;

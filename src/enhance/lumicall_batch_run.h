@@ -68,7 +68,7 @@ private:
     // (-1 failure) or 0 (already there, reported as a row).
     int moveIntoSubfolder(const QString& path, QString& moved);
 
-    QStringList m_files;
+    const QStringList m_files; // fixed for the run; the workers only read it
     QString m_outputDir;
     QString m_outputFolder;
     QString m_subfolderPath; // with a trailing "/"
