@@ -1,3 +1,4 @@
+#include "app/lumicall_console.h"
 #include "app/windowed_program.h"
 #include "batch/batch_console.h"
 #include "batch/command_line.h"
@@ -128,7 +129,8 @@ bool wantsWindow(const QStringList& args, const QStringList& options)
         return false;
     if (!options.isEmpty() && (options.first() == QStringLiteral("--dump") ||
                                options.first() == QStringLiteral("--render") ||
-                               options.first() == QStringLiteral("--print")))
+                               options.first() == QStringLiteral("--print") ||
+                               options.first() == QStringLiteral("--enhance")))
         return false;
     return !isConsoleBatch(parseCommandLine(args).action) && !unknownLongOption(options);
 }
@@ -166,6 +168,7 @@ int main(int argc, char* argv[])
         std::fputs(usage, stdout);
         std::fputs(renderUsage, stdout);
         std::fputs(printUsage, stdout);
+        std::fputs(enhanceUsage, stdout);
         std::fputs(usageTail, stdout);
         return endStandardOutput(0);
     }
@@ -177,6 +180,8 @@ int main(int argc, char* argv[])
         return runDumpCommand(args.mid(1));
     if (render)
         return runRender(args.mid(1));
+    if (!options.isEmpty() && options.first() == QStringLiteral("--enhance"))
+        return runEnhanceCommand(args.mid(1));
     if (print)
         return runPrint(args.mid(1));
     const CommandLine line = parseCommandLine(args);

@@ -147,7 +147,8 @@ bool CMainFrame::OnCmdMsg(int id, CommandCode code, CCmdUI* ui)
         .on(ID_OPTIONS_SETTINGS, &CMainFrame::OnSettings)
         .onRange(ID_FILE_EXPORT, ID_FILE_EXPORT, &CMainFrame::OnExportCommand, &CMainFrame::OnUpdateExportCommand)
         .onRange(ID_FILE_EXPORT_TRACE_DATA, ID_FILE_EXPORT_TRACE_DATA, &CMainFrame::OnExportCommand,
-                 &CMainFrame::OnUpdateExportCommand);
+                 &CMainFrame::OnUpdateExportCommand)
+        .on(ID_EDIT_ENHANCE_LUMICALL, &CMainFrame::OnEnhanceLumicall, &CMainFrame::OnUpdateEnhanceLumicall);
     return map.dispatch(*this, id, code, ui) || CCmdTarget::OnCmdMsg(id, code, ui);
 }
 

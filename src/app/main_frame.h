@@ -102,6 +102,8 @@ private:
     void OnSettings();
     void OnExportCommand(int id); // Export and Export Trace Data
     void OnUpdateExportCommand(CCmdUI& ui);
+    void OnEnhanceLumicall();
+    void OnUpdateEnhanceLumicall(CCmdUI& ui);
     void leaveWindowList();
     QRect rememberedRect() const;
 

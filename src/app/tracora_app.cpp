@@ -7,6 +7,7 @@
 
 #include "document/range.h"
 #include "document/trace_file.h"
+#include "enhance/lumicall_batch_command.h"
 #include "platform/command_ids.h"
 #include "platform/settings.h"
 #include "platform/ui_services.h"
@@ -25,6 +26,7 @@ CTracoraApp::CTracoraApp()
     // The Find dialog belongs to whichever window is current when it opens.
     CSeqFindDlg::currentMainWindow = []() -> QWidget* { return CMainFrame::current(); };
     setApplicationPrintSetup(&m_printSetup);
+    CMainFrame::closeGuard = &lumicallBatchAllowsExit;
 }
 
 CTracoraApp::~CTracoraApp()
@@ -33,6 +35,7 @@ CTracoraApp::~CTracoraApp()
         g_app = nullptr;
         CSeqFindDlg::currentMainWindow = nullptr;
         setApplicationPrintSetup(nullptr);
+        CMainFrame::closeGuard = nullptr;
     }
 }
 
@@ -155,6 +158,8 @@ bool CTracoraApp::OnCmdMsg(int id, CommandCode code, CCmdUI* ui)
         .on(ID_FILE_NEW_WINDOW, &CTracoraApp::OnNewWindow, &CTracoraApp::OnUpdateAlways)
         .on(ID_APP_EXIT, &CTracoraApp::OnAppExit, &CTracoraApp::OnUpdateAlways)
         .on(ID_HELP_TRACORA, &CTracoraApp::OnHelp, &CTracoraApp::OnUpdateAlways)
+        .on(ID_FILE_BATCH_LUMICALL, &CTracoraApp::OnBatchLumicall, &CTracoraApp::OnUpdateAlways)
+        .on(ID_HELP_LUMICALL, &CTracoraApp::OnLumicallHelp, &CTracoraApp::OnUpdateAlways)
         .on(ID_APP_ABOUT, &CTracoraApp::OnAbout, &CTracoraApp::OnUpdateAlways)
         .on(ID_OPTIONS_COLORS, &CTracoraApp::OnColors, &CTracoraApp::OnUpdateAlways)
         .on(ID_OPTIONS_LUMICALL_SETTINGS, &CTracoraApp::OnLumicallSettings, &CTracoraApp::OnUpdateAlways)

@@ -54,6 +54,8 @@ private:
     void OnNewWindow();
     void OnAppExit();
     void OnHelp();
+    void OnBatchLumicall();
+    void OnLumicallHelp();
     void OnAbout();
     void OnColors();
     void OnLumicallSettings();    // lumicall_commands.cpp

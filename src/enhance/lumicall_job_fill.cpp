@@ -10,15 +10,6 @@ constexpr int32_t noSequenceFile = 7;
 constexpr int32_t noPhdFile = 1;
 constexpr int32_t abifTraceOnly = 1;
 
-// Copies as much of text as fits before the closing zero.
-template <std::size_t size>
-void copyText(LmChar (&field)[size], const QString& text)
-{
-    const std::size_t length = std::min<std::size_t>(static_cast<std::size_t>(text.size()), size - 1);
-    std::copy_n(text.utf16(), length, field);
-    std::fill(field + length, field + size, LmChar(0));
-}
-
 int32_t flag(bool value)
 {
     return value ? 1 : 0;
@@ -80,11 +71,11 @@ void fillChoices(LumicallJobBlock& block, bool singleFile, const LumicallSetting
 
 void fillConnection(LumicallJobBlock& block, const LumicallConnection& connection)
 {
-    copyText(block.proxyServer, connection.proxyServer);
-    copyText(block.proxyUser, connection.proxyUser);
-    copyText(block.proxyPassword, connection.proxyPassword);
+    copyJobText(block.proxyServer, connection.proxyServer);
+    copyJobText(block.proxyUser, connection.proxyUser);
+    copyJobText(block.proxyPassword, connection.proxyPassword);
     block.proxyPort = connection.proxyPort;
-    copyText(block.accountCode, connection.accountCode);
+    copyJobText(block.accountCode, connection.accountCode);
 }
 
 } // namespace

@@ -6,6 +6,8 @@
 #include "lumiproc/lumiproc.h"
 
 #include <QString>
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 
 // What a job needs beyond the two records. The account code is the
@@ -23,3 +25,13 @@ struct LumicallConnection {
 // only, whatever the output settings say.
 void fillJobBlock(LumicallJobBlock& block, bool singleFile, const LumicallSettings& basic,
                   const LumicallAdvancedSettings& advanced, const LumicallConnection& connection);
+
+// Copies as much of text as fits before the closing zero; the rest of the
+// field is zeroed.
+template <std::size_t size>
+void copyJobText(LmChar (&field)[size], const QString& text)
+{
+    const std::size_t length = std::min<std::size_t>(static_cast<std::size_t>(text.size()), size - 1);
+    std::copy_n(text.utf16(), length, field);
+    std::fill(field + length, field + size, LmChar(0));
+}
