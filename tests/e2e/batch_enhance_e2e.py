@@ -42,9 +42,9 @@ def main():
         os.makedirs(folder)
         for name in FILES:
             shutil.copyfile(trace, os.path.join(folder, name))
-        os.makedirs(os.path.dirname(session.settings_file()), exist_ok=True)
-        with open(session.settings_file(), "w") as f:
-            f.write(f"[Settings]\nLumicall%20last%20dir={folder}\n")
+        # start_double began the settings section with the account code.
+        with open(session.settings_file(), "a") as f:
+            f.write(f"Lumicall%20last%20dir={folder}\n")
         opened = session.copy(trace, "open.ab1")
         process = session.start(opened)
         window = wait_for_window("open.ab1 - Tracora")

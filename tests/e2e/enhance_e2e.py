@@ -56,6 +56,9 @@ def start_double(session, script):
     with open(path, "w") as f:
         f.write(f"server.E2E01 = 127.0.0.1:{line.split()[1]}\n")
     os.chmod(path, 0o600)
+    # The program takes the account code from its own settings.
+    with open(session.settings_file(), "a") as f:
+        f.write("[Settings]\nLumicall%20account%20code=E2E01\n")
     # Polls come often enough to catch the held-back result quickly.
     session.env["LUMIPROC_PAUSE_PERCENT"] = "20"
     return process, record

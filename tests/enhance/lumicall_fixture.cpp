@@ -1,5 +1,7 @@
 #include "lumicall_fixture.h"
 
+#include "enhance/proxy_settings.h"
+
 #include <QDir>
 #include <QFile>
 
@@ -11,6 +13,12 @@ void LumicallFixture::SetUp()
 {
     JobTest::SetUp();
     enhancementSettings() = EnhancementSettings {};
+    // The account code is the installation's: the program reads it from its
+    // settings, the library finds the account's hosts in its own file.
+    const QString accountCode = QString::fromLatin1(lumiproc_test::kAccountCode);
+    setLumicallSite({accountCode, {}, {}});
+    lumiproc_test::writeFile(root() + "/config/Ornivale/Tracora.conf",
+                             "[Settings]\nLumicall%20account%20code=" + accountCode.toStdString() + "\n");
     m_useUi = std::make_unique<ScopedUiServices>(m_ui);
 }
 
@@ -18,6 +26,7 @@ void LumicallFixture::TearDown()
 {
     m_useUi.reset();
     enhancementSettings() = EnhancementSettings {};
+    setLumicallSite({});
     JobTest::TearDown();
 }
 
