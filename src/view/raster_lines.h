@@ -17,6 +17,12 @@ public:
     // A drawer for this painter, or nothing when its device, transform,
     // clip or settings need the painter's own line drawing.
     static std::optional<RasterLines> forPainter(QPainter& painter);
+    // A drawer straight onto a 32-bit image: logical (0, 0) at device
+    // `offset`, pixels outside `clip` (device) left alone.
+    static RasterLines forImage(QImage& image, QPoint offset, const QRect& clip)
+    {
+        return RasterLines(image, offset, clip & image.rect());
+    }
 
     void setColor(QRgb color) { m_color = color | 0xFF000000u; }
     // Every pixel from a to b, both ends included, in logical coordinates;

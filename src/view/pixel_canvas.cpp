@@ -1,0 +1,143 @@
+#include "pixel_canvas.h"
+
+#include "draw_colors.h"
+#include "font_family.h"
+
+#include <QPainter>
+#include <algorithm>
+
+namespace {
+
+constexpr int64_t coordinateLimit = int64_t(1) << 29;
+
+} // namespace
+
+PixelCanvas::PixelCanvas(QImage& image, int windowLeft)
+    : m_image(image), m_bits(image.bits()), m_stride(image.bytesPerLine()), m_windowLeft(windowLeft)
+{
+    setOrigin(0, 0);
+}
+
+PixelCanvas::~PixelCanvas()
+{
+    // The painter target restores the painter's state, so it goes first.
+    m_painterTarget.reset();
+    m_painter.reset();
+}
+
+bool PixelCanvas::holds(int64_t scrollX)
+{
+    return scrollX > -coordinateLimit && scrollX < coordinateLimit;
+}
+
+void PixelCanvas::setOrigin(int64_t scrollX, int top)
+{
+    m_offsetX = -int64_t(m_windowLeft) - scrollX;
+    m_offsetY = top;
+    m_painterScrollX = scrollX;
+    m_painterTop = top;
+    if (m_painterTarget)
+        m_painterTarget->setOrigin(scrollX, top);
+}
+
+ClipBox PixelCanvas::clip() const
+{
+    ClipBox box;
+    box.left = clampCoordinate(-m_offsetX);
+    box.top = clampCoordinate(-m_offsetY);
+    box.right = clampCoordinate(m_image.width() - m_offsetX);
+    box.bottom = clampCoordinate(m_image.height() - m_offsetY);
+    return box;
+}
+
+void PixelCanvas::fill(int x, int y, int width, int height, QRgb color)
+{
+    if (width <= 0 || height <= 0)
+        return;
+    const int64_t left = std::max<int64_t>(x + m_offsetX, 0);
+    const int64_t right = std::min<int64_t>(int64_t(x) + width + m_offsetX, m_image.width());
+    const int64_t top = std::max<int64_t>(y + m_offsetY, 0);
+    const int64_t bottom = std::min<int64_t>(int64_t(y) + height + m_offsetY, m_image.height());
+    if (left >= right || top >= bottom)
+        return;
+    color |= 0xff000000u;
+    for (int64_t row = top; row < bottom; ++row) {
+        std::fill(line(row) + left, line(row) + right, color);
+    }
+}
+
+void PixelCanvas::text(const FontEntry& font, int x, int top, QByteArrayView bytes, QRgb color)
+{
+    if (m_font != &font) {
+        m_font = &font;
+        m_masks = &glyphMasks(font);
+    }
+    color |= 0xff000000u;
+    int64_t left = x;
+    for (const char c : bytes) {
+        const uint8_t character = uint8_t(c);
+        const GlyphMask& mask = (*m_masks)(character);
+        if (mask.exact)
+            blit(mask, left + mask.dx + m_offsetX, int64_t(top) + mask.dy + m_offsetY, color);
+        else
+            painterTarget().text(font, int(left), top, QByteArrayView(&c, 1), color);
+        left += font.charWidths[character];
+    }
+}
+
+void PixelCanvas::blit(const GlyphMask& mask, int64_t x, int64_t y, QRgb color)
+{
+    const int64_t fromX = std::max<int64_t>(0, -x);
+    const int64_t toX = std::min<int64_t>(mask.width, m_image.width() - x);
+    const int64_t fromY = std::max<int64_t>(0, -y);
+    const int64_t toY = std::min<int64_t>(mask.height, m_image.height() - y);
+    for (int64_t row = fromY; row < toY; ++row) {
+        QRgb* pixels = line(y + row) + x;
+        const uint8_t* coverage = mask.coverage.data() + row * mask.width;
+        for (int64_t column = fromX; column < toX; ++column)
+            blendCoverage(pixels[column], color, coverage[column]);
+    }
+}
+
+void PixelCanvas::beginCurves(int penWidth)
+{
+    if (penWidth <= 1)
+        m_raster = RasterLines::forImage(m_image, QPoint(int(m_offsetX), int(m_offsetY)), m_image.rect());
+    else
+        painterTarget().beginCurves(penWidth);
+}
+
+void PixelCanvas::setCurveColor(ColorRef color)
+{
+    if (m_raster)
+        m_raster->setColor(qColor(color).rgb());
+    else
+        painterTarget().setCurveColor(color);
+}
+
+void PixelCanvas::polyline(const QPoint* points, int count)
+{
+    if (m_raster)
+        m_raster->polyline(points, count);
+    else
+        painterTarget().polyline(points, count);
+}
+
+void PixelCanvas::endCurves()
+{
+    if (m_raster)
+        m_raster.reset();
+    else
+        painterTarget().endCurves();
+}
+
+PainterTarget& PixelCanvas::painterTarget()
+{
+    if (!m_painterTarget) {
+        m_painter = std::make_unique<QPainter>(&m_image);
+        m_painter->setWorldTransform(QTransform::fromTranslate(-m_windowLeft, 0));
+        m_painterTarget = std::make_unique<PainterTarget>(*m_painter);
+        m_painterTarget->setOrigin(m_painterScrollX, m_painterTop);
+    }
+    return *m_painterTarget;
+}
