@@ -156,7 +156,9 @@ void drawTraces(const CTraces& traces, DrawTarget& target, const TraceColors& co
         return;
     xZoom = std::max(xZoom, 1);
     const ClipBox clip = target.clip();
-    if (clip.isEmpty())
+    // No curve point lies above the band's top, so an area wholly above it
+    // (the sequence bands a base edit repaints) has nothing to draw.
+    if (clip.isEmpty() || clip.bottom <= 0)
         return;
     const int64_t first = std::max<int64_t>(0, sampleAtX(clip.left, xZoom) - 1);
     const int64_t end = std::min<int64_t>(traces.pointCount, sampleAtX(clip.right, xZoom) + 2);

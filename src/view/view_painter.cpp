@@ -6,6 +6,7 @@
 #include "draw_colors.h"
 #include "font_family.h"
 #include "formats/trace_record.h"
+#include "peak_move_area.h"
 #include "pixel_canvas.h"
 #include "start_panel.h"
 #include "system_colors.h"
@@ -70,7 +71,7 @@ void paintTraceBands(DrawTarget& target, const TraceRecord& doc, const ViewState
         y = layout.originalHeight;
     }
     target.setOrigin(scrollX, y);
-    drawBaseNumbers(doc.edited, target, font, xZoom, xZoom <= 819 ? 50 : 10);
+    drawBaseNumbers(doc.edited, target, font, xZoom, baseNumberInterval(xZoom));
     y += layout.lineHeight;
 
     target.setOrigin(scrollX, y);

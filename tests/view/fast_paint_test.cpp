@@ -7,6 +7,7 @@
 #include "support/shared_traces.h"
 #include "support/test_names.h"
 #include "view/font_family.h"
+#include "view/peak_move_area.h"
 #include "view/view_layout.h"
 #include "view/view_painter.h"
 #include "view/view_status.h"
@@ -130,6 +131,71 @@ TEST(FastPaint, CraftedTraceMatchesThePainterPath)
     doc.leftTrim = 52;
     doc.rightTrim = 111;
     checkEveryCase(doc, 0, "crafted");
+}
+
+QImage wholeWindow(const TraceRecord& doc, const ViewState& state, const DisplayLook& look)
+{
+    QImage image = blankImage(state.clientWidth, state.clientHeight, Qt::magenta);
+    QPainter painter(&image);
+    paintView(painter, QRect(0, 0, state.clientWidth, state.clientHeight), doc, state, look);
+    return image;
+}
+
+// A drag repaints only what the peak's move changed; the window must end
+// up as a full repaint of the new state draws it, step after step, for
+// small and long moves, numbered bases, every band the letters carry, and
+// peaks near and past the window's edges.
+TEST(FastPaint, PeakMoveRepaintLeavesTheWindowAsAFullRepaint)
+{
+    TraceRecord doc;
+    loadTrace(sharedTracePath(QStringLiteral("3730.ab1")), doc);
+    ASSERT_GT(doc.edited.size(), 100);
+    struct MoveCase {
+        std::string name;
+        int32_t xZoom;
+        TranslationMode mode;
+        bool quality;
+        int64_t base; // 9 is numbered at 820 and above, 49 at any zoom
+        std::vector<int> steps;
+    };
+    const std::vector<MoveCase> cases = {
+        {"one sample", 2048, TranslationMode::OneLine, true, 20, {1, -1, -1, 1, 2}},
+        {"numbered", 2048, TranslationMode::ThreeLines, true, 9, {1, 3, -7, 2}},
+        {"zoomed in far", 9000, TranslationMode::Frame2, false, 9, {1, -2, 5}},
+        {"zoomed out", 700, TranslationMode::Frame3, true, 49, {1, -1, 4, -9}},
+        {"at the left edge", 2048, TranslationMode::None, true, 5, {-3, -2, 4}},
+        {"at the right edge", 2048, TranslationMode::OneLine, true, 45, {2, 2, -3}},
+    };
+    for (const MoveCase& c : cases) {
+        ViewState state = baseState(doc, 620, 230);
+        state.xZoom = c.xZoom;
+        state.translationMode = c.mode;
+        state.scrollPos = doc.edited.positions[5] - 2;
+        state.selectedBase = c.base;
+        DisplayLook look;
+        look.confidenceValues = c.quality;
+        if (c.name == "at the right edge")
+            state.scrollPos = int32_t(doc.edited.positions[45] - widthToSamples(state.clientWidth, state.xZoom) + 3);
+        const int32_t home = doc.edited.positions[size_t(c.base)];
+        QImage window = wholeWindow(doc, state, look);
+        for (const int step : c.steps) {
+            int32_t& peak = doc.edited.positions[size_t(c.base)];
+            const int32_t from = peak;
+            peak = std::clamp(peak + step, doc.edited.positions[size_t(c.base - 1)] + 1,
+                              doc.edited.positions[size_t(c.base + 1)] - 1);
+            const QRect area = peakMoveArea(doc, state, look, c.base, from, peak);
+            // As in a paint event, only the area asked for reaches the window.
+            QPainter painter(&window);
+            painter.setClipRect(area);
+            paintView(painter, area, doc, state, look);
+            painter.end();
+            const QRect differ = differingPixels(window, wholeWindow(doc, state, look), window.rect());
+            EXPECT_TRUE(differ.isEmpty()) << c.name << ", step " << step << ": stale pixels in x " << differ.left()
+                                          << ".." << differ.right() << ", y " << differ.top() << ".."
+                                          << differ.bottom();
+        }
+        doc.edited.positions[size_t(c.base)] = home;
+    }
 }
 
 } // namespace
