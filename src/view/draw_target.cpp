@@ -79,7 +79,7 @@ void PainterTarget::beginCurves(int penWidth)
 void PainterTarget::setCurveColor(ColorRef color)
 {
     if (m_raster)
-        m_raster->setColor(qColor(color).rgb());
+        m_raster->setColor(rgbOf(color));
     else
         m_painter.setPen(curvePen(m_painter, color, m_penWidth));
 }

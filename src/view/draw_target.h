@@ -19,6 +19,12 @@
 class QPainter;
 struct FontEntry;
 
+// The opaque pixel of a colour.
+constexpr QRgb rgbOf(ColorRef color)
+{
+    return 0xff000000u | (QRgb(redOf(color)) << 16) | (QRgb(greenOf(color)) << 8) | blueOf(color);
+}
+
 class DrawTarget {
 public:
     virtual ~DrawTarget() = default;
@@ -37,6 +43,11 @@ public:
     virtual void setCurveColor(ColorRef color) = 0;
     virtual void polyline(const QPoint* points, int count) = 0;
     virtual void endCurves() = 0;
+    // Curves drawn in blocks of this many columns (0: all at once), each
+    // block's polylines cut to the columns of setCurveColumns: a split that
+    // changes no pixel on targets that draw one-pixel lines.
+    virtual int curveBlockWidth() const { return 0; }
+    virtual void setCurveColumns(int /*left*/, int /*right*/) {}
 };
 
 // Draws through a painter whose transform, when the target is made, maps

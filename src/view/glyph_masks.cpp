@@ -64,9 +64,19 @@ GlyphMask makeMask(const FontEntry& font, uint8_t character)
         mask.width = right - left + 1;
         mask.height = bottom - top + 1;
         mask.coverage.resize(size_t(mask.width) * size_t(mask.height));
-        for (int y = 0; y < mask.height; ++y)
-            for (int x = 0; x < mask.width; ++x)
-                mask.coverage[size_t(y * mask.width + x)] = uint8_t(qRed(white.pixel(left + x, top + y)));
+        mask.rowInk.assign(size_t(mask.height), {0, 0});
+        for (int y = 0; y < mask.height; ++y) {
+            int begin = mask.width, end = 0;
+            for (int x = 0; x < mask.width; ++x) {
+                const uint8_t value = uint8_t(qRed(white.pixel(left + x, top + y)));
+                mask.coverage[size_t(y * mask.width + x)] = value;
+                if (value) {
+                    begin = std::min(begin, x);
+                    end = x + 1;
+                }
+            }
+            mask.rowInk[size_t(y)] = {uint16_t(std::min(begin, end)), uint16_t(end)};
+        }
     }
     // The blend must give what the painter gives over any background.
     const QRgb color = qRgb(0, 128, 64);
@@ -75,7 +85,7 @@ GlyphMask makeMask(const FontEntry& font, uint8_t character)
     fillPattern(blended);
     for (int y = 0; y < mask.height; ++y) {
         auto* line = reinterpret_cast<QRgb*>(blended.scanLine(pad + mask.dy + y));
-        for (int x = 0; x < mask.width; ++x)
+        for (int x = mask.rowInk[size_t(y)].first; x < mask.rowInk[size_t(y)].second; ++x)
             blendCoverage(line[pad + mask.dx + x], color, mask.coverage[size_t(y * mask.width + x)]);
     }
     mask.exact = blended == painted;

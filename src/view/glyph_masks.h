@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 struct FontEntry;
@@ -18,6 +19,8 @@ struct GlyphMask {
     int width = 0;
     int height = 0;
     std::vector<uint8_t> coverage; // width x height, row by row
+    // Per row, the columns from the first to the last inked one (begin, end).
+    std::vector<std::pair<uint16_t, uint16_t>> rowInk;
     // False when the painter blends this character some other way (for
     // instance subpixel or gamma-corrected text); it must then draw it.
     bool exact = false;

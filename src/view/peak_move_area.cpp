@@ -2,10 +2,10 @@
 
 #include "font_family.h"
 #include "formats/trace_record.h"
+#include "text_drawing.h"
 #include "view_layout.h"
 
 #include <algorithm>
-#include <cstdio>
 
 int32_t baseNumberInterval(int32_t xZoom)
 {
@@ -17,22 +17,25 @@ QRect peakMoveArea(const TraceRecord& doc, const ViewState& state, const Display
 {
     const int32_t xZoom = std::max(state.xZoom, 1);
     const FontEntry& font = displayFontFamily(look.font).entry(screenFontSize);
-    const int64_t widest = *std::max_element(font.charWidths.begin(), font.charWidths.end());
+    const int64_t widest = widestCharWidth(font);
     // Window x of a peak exactly as the painter places it.
     const int64_t scrollX = sampleToX(state.scrollPos, xZoom);
     const int64_t fromX = sampleToX(std::min(from, to), xZoom) - scrollX;
     const int64_t toX = sampleToX(std::max(from, to), xZoom) - scrollX;
-    // A letter cell, a quality bar or an amino-acid letter starts at most half
-    // the widest character left of its peak and is at most that wide; the
-    // ink may pass the cell by the overhang.
-    const int64_t margin = font.overhang + 1;
-    int64_t left = fromX - widest / 2 - margin;
-    int64_t right = toX + widest + margin;
+    // The letter cell starts half the letter's width left of its peak; the
+    // cell, the quality bar and the amino-acid letter all start there and are
+    // at most the widest character wide; the ink may pass them by the overhang.
+    const CBaseCalls& calls = doc.edited;
+    const int64_t half = index >= 0 && index < calls.size() ? font.charWidths[calls.bases[size_t(index)]] / 2 : widest;
+    const int64_t margin = font.overhang;
+    int64_t left = fromX - half - margin;
+    int64_t right = toX - half + widest + margin;
     const BandLayout layout = screenLayout(doc, state, look);
     int top = layout.basesRowTop - layout.qualityHeight;
     if ((index + 1) % baseNumberInterval(xZoom) == 0) {
-        char digits[24];
-        const int64_t length = std::snprintf(digits, sizeof digits, "%lld", static_cast<long long>(index + 1));
+        int64_t length = 1;
+        for (int64_t number = index + 1; number >= 10; number /= 10)
+            ++length;
         left = std::min(left, fromX - (length * font.avgCharWidth) / 2 - margin);
         right = std::max(right, toX + length * widest + margin);
         top = layout.originalHeight;

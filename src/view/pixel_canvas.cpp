@@ -5,6 +5,7 @@
 
 #include <QPainter>
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -60,10 +61,12 @@ void PixelCanvas::fill(int x, int y, int width, int height, QRgb color)
     const int64_t bottom = std::min<int64_t>(int64_t(y) + height + m_offsetY, m_image.height());
     if (left >= right || top >= bottom)
         return;
-    color |= 0xff000000u;
-    for (int64_t row = top; row < bottom; ++row) {
-        std::fill(line(row) + left, line(row) + right, color);
-    }
+    // One row filled pixel by pixel, the others copied from it: the library's
+    // copy moves whole vectors, which the background of a large area needs.
+    const QRgb* first = line(top) + left;
+    std::fill(line(top) + left, line(top) + right, color | 0xff000000u);
+    for (int64_t row = top + 1; row < bottom; ++row)
+        std::memcpy(line(row) + left, first, size_t(right - left) * sizeof(QRgb));
 }
 
 void PixelCanvas::text(const FontEntry& font, int x, int top, QByteArrayView bytes, QRgb color)
@@ -94,7 +97,8 @@ void PixelCanvas::blit(const GlyphMask& mask, int64_t x, int64_t y, QRgb color)
     for (int64_t row = fromY; row < toY; ++row) {
         QRgb* pixels = line(y + row) + x;
         const uint8_t* coverage = mask.coverage.data() + row * mask.width;
-        for (int64_t column = fromX; column < toX; ++column)
+        const auto [begin, end] = mask.rowInk[size_t(row)];
+        for (int64_t column = std::max<int64_t>(fromX, begin); column < std::min<int64_t>(toX, end); ++column)
             blendCoverage(pixels[column], color, coverage[column]);
     }
 }
@@ -109,8 +113,9 @@ void PixelCanvas::beginCurves(int penWidth)
 
 void PixelCanvas::setCurveColor(ColorRef color)
 {
+    m_curveColor = rgbOf(color);
     if (m_raster)
-        m_raster->setColor(qColor(color).rgb());
+        m_raster->setColor(m_curveColor);
     else
         painterTarget().setCurveColor(color);
 }
@@ -129,6 +134,23 @@ void PixelCanvas::endCurves()
         m_raster.reset();
     else
         painterTarget().endCurves();
+}
+
+int PixelCanvas::curveBlockWidth() const
+{
+    // A few cache lines of every row; only the direct one-pixel lines may be split.
+    return m_raster ? 64 : 0;
+}
+
+void PixelCanvas::setCurveColumns(int left, int right)
+{
+    if (!m_raster)
+        return;
+    const int64_t deviceLeft = std::clamp<int64_t>(left + m_offsetX, 0, m_image.width());
+    const int64_t deviceRight = std::clamp<int64_t>(right + m_offsetX, 0, m_image.width());
+    const QRect columns(int(deviceLeft), 0, int(deviceRight - deviceLeft), m_image.height());
+    m_raster = RasterLines::forImage(m_image, QPoint(int(m_offsetX), int(m_offsetY)), columns);
+    m_raster->setColor(m_curveColor);
 }
 
 PainterTarget& PixelCanvas::painterTarget()

@@ -31,6 +31,8 @@ public:
     void setCurveColor(ColorRef color) override;
     void polyline(const QPoint* points, int count) override;
     void endCurves() override;
+    int curveBlockWidth() const override;
+    void setCurveColumns(int left, int right) override;
 
 private:
     QRgb* line(int64_t row) { return reinterpret_cast<QRgb*>(m_bits + row * m_stride); }
@@ -47,6 +49,7 @@ private:
     const FontEntry* m_font = nullptr;
     GlyphMasks* m_masks = nullptr;
     std::optional<RasterLines> m_raster;
+    QRgb m_curveColor = 0;
     std::unique_ptr<QPainter> m_painter;
     std::unique_ptr<PainterTarget> m_painterTarget;
     int64_t m_painterScrollX = 0;

@@ -7,6 +7,7 @@
 #include "draw_target.h"
 #include "formats/base_calls.h"
 #include "formats/traces.h"
+#include "text_drawing.h"
 
 #include <QPoint>
 #include <algorithm>
@@ -173,9 +174,31 @@ void drawTraces(const CTraces& traces, DrawTarget& target, const TraceColors& co
     std::vector<QPoint> points;
     points.reserve(size_t(std::min<int64_t>(end - first, maxPolylinePoints)));
     target.beginCurves(penWidth);
-    for (int32_t c = 0; c < traces.channelCount; ++c) {
-        target.setCurveColor(penColors[size_t(c)]);
-        drawChannel(target, traces.channels[size_t(c)].samples, first, end, height, scale, xZoom, points);
+    const int block = target.curveBlockWidth();
+    if (block <= 0) {
+        for (int32_t c = 0; c < traces.channelCount; ++c) {
+            target.setCurveColor(penColors[size_t(c)]);
+            drawChannel(target, traces.channels[size_t(c)].samples, first, end, height, scale, xZoom, points);
+        }
+        target.endCurves();
+        return;
+    }
+    // Where the target allows, the channels take turns over narrow blocks of
+    // columns, so the pixels the four curves share stay in the cache. Each
+    // block gets every channel from the last sample left of it to the first
+    // one right of it: the same segments, cut at the block's edges, and in
+    // each column the channels still lie over one another in channel order.
+    for (int64_t left = clip.left; left < clip.right; left += block) {
+        const int64_t right = std::min<int64_t>(left + block, clip.right);
+        const int64_t from = std::max(first, sampleAtX(left, xZoom) - 1);
+        const int64_t to = std::min(end, sampleAtX(right, xZoom) + 2);
+        if (from >= to)
+            continue;
+        target.setCurveColumns(clampCoordinate(left), clampCoordinate(right));
+        for (int32_t c = 0; c < traces.channelCount; ++c) {
+            target.setCurveColor(penColors[size_t(c)]);
+            drawChannel(target, traces.channels[size_t(c)].samples, from, to, height, scale, xZoom, points);
+        }
     }
     target.endCurves();
 }
@@ -205,7 +228,7 @@ void drawBaseNumbers(const CBaseCalls& calls, DrawTarget& target, const FontEntr
     int64_t i = calls.indexAtPosition(int32_t(std::min<int64_t>(firstSample, INT32_MAX)));
     i += (interval - (i + 1) % interval) % interval;
 
-    const QRgb black = qColor(blackColor).rgb();
+    const QRgb black = rgbOf(blackColor);
     char digits[16];
     while (i < n && lastSample + 1 >= calls.positions[size_t(i)]) {
         const int length = std::snprintf(digits, sizeof digits, "%lld", static_cast<long long>(i + 1));
@@ -244,16 +267,11 @@ int32_t firstVisibleBase(const CBaseCalls& calls, const ClipBox& clip, const Fon
     return calls.indexAtPosition(int32_t(std::min<int64_t>(sample, INT32_MAX)));
 }
 
-int maxCharWidth(const FontEntry& font)
-{
-    return *std::max_element(font.charWidths.begin(), font.charWidths.end());
-}
-
 void drawQualityBar(DrawTarget& target, int x, int width, int boxHeight, uint8_t quality, QRgb color)
 {
     if (boxHeight <= 0)
         return;
-    target.fill(x, 0, width, boxHeight, qColor(qualityBoxColor).rgb());
+    target.fill(x, 0, width, boxHeight, rgbOf(qualityBoxColor));
     const int barHeight = (std::min<int>(quality, 60) * boxHeight) / 60;
     if (barHeight > 0)
         target.fill(x, boxHeight - barHeight, width, barHeight, color);
@@ -290,7 +308,7 @@ void drawBases(const CBaseCalls& calls, DrawTarget& target, const TraceColors& c
         return;
     const int lineHeight = font.lineHeight;
     const int y0 = options.quality ? lineHeight - lineHeight / 3 : 0;
-    const int halfWidest = maxCharWidth(font) / 2;
+    const int halfWidest = widestCharWidth(font) / 2;
     const bool translate = options.translation != TranslationMode::None && options.geneticCode;
 
     LetterPlace selected{-1, 0};
@@ -304,7 +322,7 @@ void drawBases(const CBaseCalls& calls, DrawTarget& target, const TraceColors& c
         if (left + font.avgCharWidth + font.overhang <= clip.left || left - font.overhang >= clip.right)
             continue;
         const int x = clampCoordinate(left);
-        const QRgb color = qColor(letterColor(letter, colors)).rgb();
+        const QRgb color = rgbOf(letterColor(letter, colors));
         target.text(font, x, y0, QByteArrayView(reinterpret_cast<const char*>(&letter), 1), color);
         if (options.quality)
             drawQualityBar(target, x, font.avgCharWidth, y0 - 2, calls.quality[size_t(i)], color);
@@ -313,16 +331,16 @@ void drawBases(const CBaseCalls& calls, DrawTarget& target, const TraceColors& c
             const int frame = int(i % 3);
             const int row = options.translation == TranslationMode::ThreeLines ? frame * (lineHeight >> 1) : 0;
             target.text(font, x, y0 + lineHeight + row, QByteArrayView(reinterpret_cast<const char*>(&aminoAcid), 1),
-                        qColor(colors[size_t(colorFrame1 + frame)]).rgb());
+                        rgbOf(colors[size_t(colorFrame1 + frame)]));
         }
         if (options.drawSelection && i == options.selectedBase)
             selected = {i, x};
     }
     if (selected.index >= 0) {
         const uint8_t letter = calls.bases[size_t(selected.index)];
-        target.fill(selected.x, y0, font.charWidths[letter], lineHeight, qColor(selectionBackColor).rgb());
+        target.fill(selected.x, y0, font.charWidths[letter], lineHeight, rgbOf(selectionBackColor));
         target.text(font, selected.x, y0, QByteArrayView(reinterpret_cast<const char*>(&letter), 1),
-                    qColor(letterColor(letter, colors)).rgb());
+                    rgbOf(letterColor(letter, colors)));
     }
 }
 

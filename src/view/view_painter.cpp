@@ -24,7 +24,7 @@ namespace {
 void shadeTrims(DrawTarget& target, const TraceRecord& doc, int32_t xZoom)
 {
     const ClipBox clip = target.clip();
-    const QRgb shade = qColor(trimShadeColor).rgb();
+    const QRgb shade = rgbOf(trimShadeColor);
     const int height = clip.bottom - clip.top;
     if (doc.leftTrim > 0) {
         const int64_t x = sampleToX(doc.leftTrim, xZoom);
@@ -42,7 +42,7 @@ void drawCaret(DrawTarget& target, const ViewState& state, int top, int height)
 {
     const int64_t x = sampleToX(state.caretSample, state.xZoom);
     const int width = (state.xZoom >> 11) + (state.xZoom < 2048 ? 1 : 0);
-    target.fill(clampCoordinate(x), top, width, height, qColor(caretColor).rgb());
+    target.fill(clampCoordinate(x), top, width, height, rgbOf(caretColor));
 }
 
 // The steps of the paint, onto a target whose origin starts at the window's
