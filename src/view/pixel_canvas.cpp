@@ -11,6 +11,17 @@ namespace {
 
 constexpr int64_t coordinateLimit = int64_t(1) << 29;
 
+// Two pixels a store: the compiler leaves a plain loop of single pixels as it is.
+void fillRow(QRgb* pixels, int64_t count, QRgb color)
+{
+    const uint64_t pair = (uint64_t(color) << 32) | color;
+    int64_t i = 0;
+    for (; i + 2 <= count; i += 2)
+        std::memcpy(pixels + i, &pair, sizeof pair);
+    if (i < count)
+        pixels[i] = color;
+}
+
 } // namespace
 
 PixelCanvas::PixelCanvas(QImage& image, int windowLeft)
@@ -61,12 +72,18 @@ void PixelCanvas::fill(int x, int y, int width, int height, QRgb color)
     const int64_t bottom = std::min<int64_t>(int64_t(y) + height + m_offsetY, m_image.height());
     if (left >= right || top >= bottom)
         return;
-    // One row filled pixel by pixel, the others copied from it: the library's
-    // copy moves whole vectors, which the background of a large area needs.
+    color |= 0xff000000u;
+    // Narrow boxes pixel by pixel; wide ones get one row so and the others
+    // copied from it, as the library's copy moves whole vectors.
+    constexpr int64_t narrow = 32;
     const QRgb* first = line(top) + left;
-    std::fill(line(top) + left, line(top) + right, color | 0xff000000u);
-    for (int64_t row = top + 1; row < bottom; ++row)
-        std::memcpy(line(row) + left, first, size_t(right - left) * sizeof(QRgb));
+    fillRow(line(top) + left, right - left, color);
+    for (int64_t row = top + 1; row < bottom; ++row) {
+        if (right - left <= narrow)
+            fillRow(line(row) + left, right - left, color);
+        else
+            std::memcpy(line(row) + left, first, size_t(right - left) * sizeof(QRgb));
+    }
 }
 
 void PixelCanvas::text(const FontEntry& font, int x, int top, QByteArrayView bytes, QRgb color)
