@@ -33,11 +33,11 @@ std::optional<RasterLines> RasterLines::forPainter(QPainter& painter)
             return std::nullopt;
         clip &= region.boundingRect();
     }
-    return RasterLines(*image, QPoint(int(transform.dx()), int(transform.dy())), clip);
+    return RasterLines(*image, QPoint(int(transform.dx()), int(transform.dy())), clip, clip);
 }
 
-RasterLines::RasterLines(QImage& image, QPoint offset, const QRect& clip)
-    : m_bits(image.bits()), m_stride(image.bytesPerLine()), m_offset(offset), m_clip(clip)
+RasterLines::RasterLines(QImage& image, QPoint offset, const QRect& clip, const QRect& bounds)
+    : m_bits(image.bits()), m_stride(image.bytesPerLine()), m_offset(offset), m_clip(clip), m_bounds(bounds)
 {
 }
 
@@ -104,9 +104,9 @@ void RasterLines::line(QPoint a, QPoint b)
     // Bresenham over the whole line with each pixel tested, so a line is
     // the same pixels however the clip cuts it. Only a line far longer than
     // the clip is cut first, to keep the stepping bounded.
-    const int64_t reach = 2 * (int64_t(m_clip.width()) + m_clip.height()) + 64;
+    const int64_t reach = 2 * (int64_t(m_bounds.width()) + m_bounds.height()) + 64;
     if (std::abs(int64_t(b.x()) - a.x()) > reach || std::abs(int64_t(b.y()) - a.y()) > reach) {
-        if (!cutToRect(a, b, m_clip.adjusted(-2, -2, 2, 2)))
+        if (!cutToRect(a, b, m_bounds.adjusted(-2, -2, 2, 2)))
             return;
     }
     const int64_t dx = std::abs(int64_t(b.x()) - a.x());

@@ -48,6 +48,28 @@ TEST(RasterLines, ClippedLinesKeepTheirPixelsInsideTheClip)
     }
 }
 
+// The screen image is drawn in narrow strips of columns; lines far taller
+// than a strip is wide, partly outside the image, must keep their pixels.
+TEST(RasterLines, NarrowColumnsOfAnImageKeepTheWholeImagesPixels)
+{
+    std::vector<QPoint> points = randomWalk(300, 9, 700, 2);
+    for (QPoint& p : points)
+        p.ry() -= 300;
+    QImage whole = blankImage(700, 60);
+    auto all = RasterLines::forImage(whole, QPoint(3, 0), whole.rect());
+    all.setColor(qRgb(0, 90, 0));
+    all.polyline(points.data(), int(points.size()));
+    QImage strips = blankImage(700, 60);
+    for (int left = 0; left < strips.width(); left += 8) {
+        auto strip = RasterLines::forImage(strips, QPoint(3, 0), QRect(left, 0, 8, 60));
+        strip.setColor(qRgb(0, 90, 0));
+        strip.polyline(points.data(), int(points.size()));
+    }
+    ASSERT_GT(countColor(whole, whole.rect(), QColor(0, 90, 0)), 500);
+    const QRect differ = differingPixels(strips, whole, whole.rect());
+    EXPECT_TRUE(differ.isEmpty()) << "differ in x " << differ.left() << ".." << differ.right();
+}
+
 TEST(RasterLines, EndsAreDrawnAndTheTranslationApplies)
 {
     QImage image = blankImage(50, 50);
