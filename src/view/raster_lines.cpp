@@ -47,9 +47,18 @@ void RasterLines::column(int x, int y0, int y1)
         return;
     const int top = std::max(std::min(y0, y1), m_clip.top());
     const int bottom = std::min(std::max(y0, y1), m_clip.bottom());
-    uchar* row = m_bits + int64_t(top) * m_stride;
-    for (int y = top; y <= bottom; ++y, row += m_stride)
-        reinterpret_cast<QRgb*>(row)[x] = m_color;
+    // Four rows a step: tall spans are most of a zoomed-out curve's pixels.
+    QRgb* pixel = reinterpret_cast<QRgb*>(m_bits + int64_t(top) * m_stride) + x;
+    const int64_t step = m_stride / int64_t(sizeof(QRgb));
+    int y = top;
+    for (; y + 3 <= bottom; y += 4, pixel += 4 * step) {
+        pixel[0] = m_color;
+        pixel[step] = m_color;
+        pixel[2 * step] = m_color;
+        pixel[3 * step] = m_color;
+    }
+    for (; y <= bottom; ++y, pixel += step)
+        *pixel = m_color;
 }
 
 namespace {
