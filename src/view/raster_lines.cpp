@@ -141,13 +141,34 @@ void RasterLines::line(QPoint a, QPoint b)
     }
 }
 
+bool RasterLines::stepAcross(QPoint a, QPoint b)
+{
+    const int64_t rise = std::abs(int64_t(b.y()) - a.y());
+    const int64_t reach = 2 * (int64_t(m_bounds.width()) + m_bounds.height()) + 64;
+    if (std::abs(int64_t(b.x()) - a.x()) != 1 || rise > reach)
+        return false;
+    // The steps line() takes from a to a neighbouring column, counted
+    // instead of walked: Bresenham stays in a's column while twice its
+    // error, 2 * (1 - rise + j) after j rows, is below -rise, then moves
+    // over (and a row too when twice the error is at most 1).
+    const int64_t rows = std::max<int64_t>(0, (rise - 1) / 2); // smallest j with 2 + j * 2 >= rise
+    const int sy = a.y() < b.y() ? 1 : -1;
+    const int64_t turnY = a.y() + sy * rows;
+    const int64_t twice = 2 * (1 - rise + rows);
+    const int64_t nextY = twice <= 1 ? turnY + sy : turnY;
+    column(shifted(a.x(), m_offset.x()), shifted(a.y(), m_offset.y()), shifted(int(turnY), m_offset.y()));
+    column(shifted(b.x(), m_offset.x()), shifted(int(nextY), m_offset.y()), shifted(b.y(), m_offset.y()));
+    return true;
+}
+
 void RasterLines::polyline(const QPoint* points, int count)
 {
     int i = 0;
     while (i + 1 < count) {
         const int x = points[i].x();
         if (points[i + 1].x() != x) {
-            line(points[i], points[i + 1]);
+            if (!stepAcross(points[i], points[i + 1]))
+                line(points[i], points[i + 1]);
             ++i;
             continue;
         }

@@ -34,6 +34,9 @@ public:
 private:
     RasterLines(QImage& image, QPoint offset, const QRect& clip, const QRect& bounds);
     void column(int x, int y0, int y1);
+    // A line to the next column over drawn as its two vertical runs, the
+    // same pixels line() gives; false when the line is not such a one.
+    bool stepAcross(QPoint a, QPoint b);
     void put(int x, int y)
     {
         // Plain comparisons: QRect::contains is out of line and this runs per pixel.

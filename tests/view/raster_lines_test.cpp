@@ -70,6 +70,29 @@ TEST(RasterLines, NarrowColumnsOfAnImageKeepTheWholeImagesPixels)
     EXPECT_TRUE(differ.isEmpty()) << "differ in x " << differ.left() << ".." << differ.right();
 }
 
+// Zoomed out, most lines go to the next column; polylines draw those as
+// two runs, which must be the very pixels of the stepped line.
+TEST(RasterLines, StepsToTheNextColumnAreTheSteppedLinesPixels)
+{
+    for (const QRect clip : {QRect(0, 0, 30, 200), QRect(0, 37, 30, 50)}) {
+        for (int rise = -90; rise <= 90; ++rise) {
+            for (const int across : {-1, 1}) {
+                const QPoint a(14, 100);
+                const QPoint b(14 + across, 100 + rise);
+                QImage stepped = blankImage(30, 200);
+                QImage runs = blankImage(30, 200);
+                auto one = RasterLines::forImage(stepped, QPoint(1, -3), clip);
+                one.line(a, b);
+                auto two = RasterLines::forImage(runs, QPoint(1, -3), clip);
+                const QPoint ends[] = {a, b};
+                two.polyline(ends, 2);
+                EXPECT_TRUE(differingPixels(runs, stepped, runs.rect()).isEmpty())
+                    << "rise " << rise << ", across " << across << ", clip top " << clip.top();
+            }
+        }
+    }
+}
+
 TEST(RasterLines, EndsAreDrawnAndTheTranslationApplies)
 {
     QImage image = blankImage(50, 50);
