@@ -8,6 +8,7 @@
 #include "support/test_names.h"
 #include "view/font_family.h"
 #include "view/peak_move_area.h"
+#include "view/pixel_canvas.h"
 #include "view/view_layout.h"
 #include "view/view_painter.h"
 #include "view/view_status.h"
@@ -196,6 +197,44 @@ TEST(FastPaint, PeakMoveRepaintLeavesTheWindowAsAFullRepaint)
         }
         doc.edited.positions[size_t(c.base)] = home;
     }
+}
+
+// Text the canvas cannot blend exactly (here a font without its raw glyphs,
+// drawn by laying the text out) goes through a painter on the same image,
+// still clipped to the image and placed by the canvas's origin.
+TEST(FastPaint, TextTheCanvasCannotBlendIsDrawnByAPainter)
+{
+    static FontEntry laidOut = [] {
+        FontEntry entry = FontEntry::measure(courierFamily().makeFont(screenFontSize), screenFontSize);
+        entry.rawFont = QRawFont();
+        return entry;
+    }();
+    // The image shows window columns 20 to 79; logical x = window x + 7.
+    const auto draw = [](DrawTarget& target, bool withText) {
+        target.fill(0, 0, 40, 30, qRgb(255, 255, 215));
+        target.setOrigin(7, 3);
+        if (!withText)
+            return;
+        target.text(laidOut, 33, 2, "A5", qRgb(0, 0, 255)); // over the shading's edge
+        target.text(laidOut, 24, 9, "g", qRgb(255, 0, 0));  // partly left of the image
+    };
+    const auto onCanvas = [&](bool withText) {
+        QImage image = blankImage(60, 30, Qt::magenta);
+        PixelCanvas canvas(image, 20);
+        draw(canvas, withText);
+        return image;
+    };
+    QImage painted = blankImage(60, 30, Qt::magenta);
+    {
+        QPainter painter(&painted);
+        painter.setWorldTransform(QTransform::fromTranslate(-20, 0));
+        PainterTarget target(painter);
+        draw(target, true);
+    }
+    const QImage withText = onCanvas(true);
+    const QRect ink = differingPixels(withText, onCanvas(false), withText.rect());
+    EXPECT_TRUE(ink.left() == 0 && ink.right() > 10) << "both texts show, the letter cut at the left edge";
+    EXPECT_TRUE(differingPixels(withText, painted, painted.rect()).isEmpty());
 }
 
 } // namespace
