@@ -1,8 +1,8 @@
 // What one frame of the chromatogram view costs at 1600 x 900 over the 3730
 // trace, as the view repaints it: a step of dragging a peak (the peak moves
-// and the bands between its neighbours are repainted), a step of scrolling
-// by one line (the window contents shift by 16 samples and the strip they
-// uncover is painted) and a repaint of the whole trace. Beside each, in the
+// and the columns it crossed are repainted in the bands its marks occupy),
+// a step of scrolling by one line (the window contents shift by 16 samples
+// and the strip they uncover is painted) and a repaint of the whole trace. Beside each, in the
 // same run, the floor for the same area: filling an image of that size and
 // copying it onto the window image (plus the same shift for the scroll).
 // Prints each frame's cost as a multiple of its floor. Times are processor
@@ -12,7 +12,7 @@
 #include "formats/trace_loader.h"
 #include "formats/trace_record.h"
 #include "platform/ui_services.h"
-#include "view/font_family.h"
+#include "view/peak_move_area.h"
 #include "view/system_colors.h"
 #include "view/view_layout.h"
 #include "view/view_painter.h"
@@ -62,19 +62,6 @@ int64_t middleBase(const ViewState& state)
     return i;
 }
 
-// The area a peak move repaints: the bands from the base-number row down,
-// between the neighbours' peaks widened by a character.
-QRect dragArea(const ViewState& state, int64_t i)
-{
-    const BandLayout layout = screenLayout(doc, state, look);
-    const int charWidth = displayFontFamily(look.font).entry(screenFontSize).avgCharWidth;
-    const int64_t left = sampleToWindowX(peakPosition(doc.edited, i - 1), state) - charWidth;
-    const int64_t right = sampleToWindowX(peakPosition(doc.edited, i + 1), state) + charWidth;
-    const int l = int(std::clamp<int64_t>(left, 0, clientWidth));
-    const int r = int(std::clamp<int64_t>(right, 0, clientWidth));
-    return QRect(l, layout.originalHeight, r - l, layout.bandsBottom - layout.originalHeight);
-}
-
 void fillAndCopyOnto(QPainter& painter, const QRect& area)
 {
     QImage image(area.width(), area.bottom() + 1, QImage::Format_RGB32);
@@ -101,10 +88,13 @@ void dragFrame(benchmark::State& run, ViewState state, bool floorOnly)
     const int32_t home = doc.edited.positions[size_t(i)];
     int32_t step = 1;
     for (auto _ : run) {
-        // Each step of the drag puts the peak one sample further, to and fro.
-        doc.edited.positions[size_t(i)] = home + step;
+        // Each step of the drag puts the peak one sample further, to and fro;
+        // the view repaints what the move changed.
+        const int32_t from = doc.edited.positions[size_t(i)];
+        const int32_t to = home + step;
+        doc.edited.positions[size_t(i)] = to;
         step = -step;
-        const QRect area = dragArea(state, i);
+        const QRect area = peakMoveArea(doc, state, look, i, from, to);
         if (floorOnly)
             fillAndCopyOnto(painter, area);
         else

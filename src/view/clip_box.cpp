@@ -30,9 +30,3 @@ ClipBox clipBox(const QPainter& painter)
     box.bottom = edge(std::ceil(area.bottom()));
     return box;
 }
-
-int clampCoordinate(int64_t value)
-{
-    constexpr int64_t limit = int64_t(1) << 30;
-    return int(std::clamp(value, -limit, limit));
-}

@@ -22,5 +22,9 @@ struct ClipBox {
 ClipBox clipBox(const QPainter& painter);
 
 // A logical coordinate computed in 64 bits, kept where Qt's integer
-// geometry can hold it.
-int clampCoordinate(int64_t value);
+// geometry can hold it. Inline: curves call it for every sample.
+inline int clampCoordinate(int64_t value)
+{
+    constexpr int64_t limit = int64_t(1) << 30;
+    return int(value < -limit ? -limit : value > limit ? limit : value);
+}

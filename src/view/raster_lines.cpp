@@ -33,11 +33,11 @@ std::optional<RasterLines> RasterLines::forPainter(QPainter& painter)
             return std::nullopt;
         clip &= region.boundingRect();
     }
-    return RasterLines(*image, QPoint(int(transform.dx()), int(transform.dy())), clip);
+    return RasterLines(*image, QPoint(int(transform.dx()), int(transform.dy())), clip, clip);
 }
 
-RasterLines::RasterLines(QImage& image, QPoint offset, const QRect& clip)
-    : m_bits(image.bits()), m_stride(image.bytesPerLine()), m_offset(offset), m_clip(clip)
+RasterLines::RasterLines(QImage& image, QPoint offset, const QRect& clip, const QRect& bounds)
+    : m_bits(image.bits()), m_stride(image.bytesPerLine()), m_offset(offset), m_clip(clip), m_bounds(bounds)
 {
 }
 
@@ -47,9 +47,18 @@ void RasterLines::column(int x, int y0, int y1)
         return;
     const int top = std::max(std::min(y0, y1), m_clip.top());
     const int bottom = std::min(std::max(y0, y1), m_clip.bottom());
-    uchar* row = m_bits + int64_t(top) * m_stride;
-    for (int y = top; y <= bottom; ++y, row += m_stride)
-        reinterpret_cast<QRgb*>(row)[x] = m_color;
+    // Four rows a step: tall spans are most of a zoomed-out curve's pixels.
+    QRgb* pixel = reinterpret_cast<QRgb*>(m_bits + int64_t(top) * m_stride) + x;
+    const int64_t step = m_stride / int64_t(sizeof(QRgb));
+    int y = top;
+    for (; y + 3 <= bottom; y += 4, pixel += 4 * step) {
+        pixel[0] = m_color;
+        pixel[step] = m_color;
+        pixel[2 * step] = m_color;
+        pixel[3 * step] = m_color;
+    }
+    for (; y <= bottom; ++y, pixel += step)
+        *pixel = m_color;
 }
 
 namespace {
@@ -104,9 +113,9 @@ void RasterLines::line(QPoint a, QPoint b)
     // Bresenham over the whole line with each pixel tested, so a line is
     // the same pixels however the clip cuts it. Only a line far longer than
     // the clip is cut first, to keep the stepping bounded.
-    const int64_t reach = 2 * (int64_t(m_clip.width()) + m_clip.height()) + 64;
+    const int64_t reach = 2 * (int64_t(m_bounds.width()) + m_bounds.height()) + 64;
     if (std::abs(int64_t(b.x()) - a.x()) > reach || std::abs(int64_t(b.y()) - a.y()) > reach) {
-        if (!cutToRect(a, b, m_clip.adjusted(-2, -2, 2, 2)))
+        if (!cutToRect(a, b, m_bounds.adjusted(-2, -2, 2, 2)))
             return;
     }
     const int64_t dx = std::abs(int64_t(b.x()) - a.x());
@@ -132,13 +141,34 @@ void RasterLines::line(QPoint a, QPoint b)
     }
 }
 
+bool RasterLines::stepAcross(QPoint a, QPoint b)
+{
+    const int64_t rise = std::abs(int64_t(b.y()) - a.y());
+    const int64_t reach = 2 * (int64_t(m_bounds.width()) + m_bounds.height()) + 64;
+    if (std::abs(int64_t(b.x()) - a.x()) != 1 || rise > reach)
+        return false;
+    // The steps line() takes from a to a neighbouring column, counted
+    // instead of walked: Bresenham stays in a's column while twice its
+    // error, 2 * (1 - rise + j) after j rows, is below -rise, then moves
+    // over (and a row too when twice the error is at most 1).
+    const int64_t rows = std::max<int64_t>(0, (rise - 1) / 2); // smallest j with 2 + j * 2 >= rise
+    const int sy = a.y() < b.y() ? 1 : -1;
+    const int64_t turnY = a.y() + sy * rows;
+    const int64_t twice = 2 * (1 - rise + rows);
+    const int64_t nextY = twice <= 1 ? turnY + sy : turnY;
+    column(shifted(a.x(), m_offset.x()), shifted(a.y(), m_offset.y()), shifted(int(turnY), m_offset.y()));
+    column(shifted(b.x(), m_offset.x()), shifted(int(nextY), m_offset.y()), shifted(b.y(), m_offset.y()));
+    return true;
+}
+
 void RasterLines::polyline(const QPoint* points, int count)
 {
     int i = 0;
     while (i + 1 < count) {
         const int x = points[i].x();
         if (points[i + 1].x() != x) {
-            line(points[i], points[i + 1]);
+            if (!stepAcross(points[i], points[i + 1]))
+                line(points[i], points[i + 1]);
             ++i;
             continue;
         }

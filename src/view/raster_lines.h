@@ -17,6 +17,13 @@ public:
     // A drawer for this painter, or nothing when its device, transform,
     // clip or settings need the painter's own line drawing.
     static std::optional<RasterLines> forPainter(QPainter& painter);
+    // A drawer straight onto a 32-bit image: logical (0, 0) at device
+    // `offset`, pixels outside `clip` (device) left alone. Lines are the
+    // same pixels as with the whole image as the clip, only fewer of them.
+    static RasterLines forImage(QImage& image, QPoint offset, const QRect& clip)
+    {
+        return RasterLines(image, offset, clip & image.rect(), image.rect());
+    }
 
     void setColor(QRgb color) { m_color = color | 0xFF000000u; }
     // Every pixel from a to b, both ends included, in logical coordinates;
@@ -25,8 +32,11 @@ public:
     void polyline(const QPoint* points, int count);
 
 private:
-    RasterLines(QImage& image, QPoint offset, const QRect& clip);
+    RasterLines(QImage& image, QPoint offset, const QRect& clip, const QRect& bounds);
     void column(int x, int y0, int y1);
+    // A line to the next column over drawn as its two vertical runs, the
+    // same pixels line() gives; false when the line is not such a one.
+    bool stepAcross(QPoint a, QPoint b);
     void put(int x, int y)
     {
         // Plain comparisons: QRect::contains is out of line and this runs per pixel.
@@ -38,5 +48,9 @@ private:
     int64_t m_stride;
     QPoint m_offset; // logical to device
     QRect m_clip;    // in device pixels
+    // The area a very long line is first cut to (device pixels): kept apart
+    // from the clip so the cut, and with it the line's pixels, do not depend
+    // on how narrow the clip is.
+    QRect m_bounds;
     QRgb m_color = 0xFF000000u;
 };

@@ -6,6 +6,8 @@
 #include <QPainter>
 #include <QString>
 #include <QVarLengthArray>
+#include <algorithm>
+#include <map>
 
 void drawCellText(QPainter& painter, const FontEntry& font, int x, int top, QByteArrayView text)
 {
@@ -27,4 +29,21 @@ void drawCellText(QPainter& painter, const FontEntry& font, int x, int top, QByt
     run.setRawFont(font.rawFont);
     run.setRawData(indexes.constData(), positions.constData(), int(indexes.size()));
     painter.drawGlyphRun(QPointF(x, top + font.ascent), run);
+}
+
+int widestCharWidth(const FontEntry& font)
+{
+    // Every repaint asks, mostly for the same font; entries live until the
+    // program ends, so their addresses are stable keys.
+    static const FontEntry* lastFont = nullptr;
+    static int lastWidth = 0;
+    if (lastFont != &font) {
+        static std::map<const FontEntry*, int> widths;
+        auto [at, added] = widths.try_emplace(&font, 0);
+        if (added)
+            at->second = *std::max_element(font.charWidths.begin(), font.charWidths.end());
+        lastFont = &font;
+        lastWidth = at->second;
+    }
+    return lastWidth;
 }

@@ -10,3 +10,6 @@ struct FontEntry;
 
 // Single-byte (Latin-1) characters with their cell's top-left corner at (x, top).
 void drawCellText(QPainter& painter, const FontEntry& font, int x, int top, QByteArrayView text);
+
+// The widest single-byte character of the font, measured once per font.
+int widestCharWidth(const FontEntry& font);

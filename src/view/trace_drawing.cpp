@@ -4,19 +4,15 @@
 #include "clip_box.h"
 #include "draw_colors.h"
 #include "font_family.h"
-#include "raster_lines.h"
+#include "draw_target.h"
 #include "formats/base_calls.h"
 #include "formats/traces.h"
 #include "text_drawing.h"
 
-#include <QPaintEngine>
-#include <QPainter>
-#include <QPen>
 #include <QPoint>
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
-#include <optional>
 #include <vector>
 
 namespace {
@@ -36,19 +32,6 @@ int64_t sampleX(int64_t sample, int32_t xZoom)
 int64_t sampleAtX(int64_t x, int32_t xZoom)
 {
     return x * 2048 / xZoom;
-}
-
-// A one-pixel pen is Qt's hairline on raster devices (its fastest line
-// drawing); on vector devices a hairline would print invisibly thin, so
-// there it is one unit wide like any other pen.
-QPen curvePen(const QPainter& painter, ColorRef color, int width)
-{
-    QPen pen(qColor(color));
-    const bool raster = painter.paintEngine() && painter.paintEngine()->type() == QPaintEngine::Raster;
-    pen.setWidth(width <= 1 && raster ? 0 : std::max(width, 1));
-    pen.setCapStyle(Qt::RoundCap);
-    pen.setJoinStyle(Qt::RoundJoin);
-    return pen;
 }
 
 // Channels named A, C, G or T take that base's colour; the others take the
@@ -73,8 +56,7 @@ std::vector<ColorRef> channelColors(const CTraces& traces, const TraceColors& co
 // maxPolylinePoints, each further one starting where the last ended.
 class PolylineSink {
 public:
-    PolylineSink(QPainter& painter, RasterLines* raster, std::vector<QPoint>& points)
-        : m_painter(painter), m_raster(raster), m_points(points)
+    PolylineSink(DrawTarget& target, std::vector<QPoint>& points) : m_target(target), m_points(points)
     {
         m_points.clear();
     }
@@ -100,16 +82,9 @@ public:
     }
 
 private:
-    void draw()
-    {
-        if (m_raster)
-            m_raster->polyline(m_points.data(), int(m_points.size()));
-        else
-            m_painter.drawPolyline(m_points.data(), int(m_points.size()));
-    }
+    void draw() { m_target.polyline(m_points.data(), int(m_points.size())); }
 
-    QPainter& m_painter;
-    RasterLines* m_raster;
+    DrawTarget& m_target;
     std::vector<QPoint>& m_points;
 };
 
@@ -157,10 +132,10 @@ private:
     int m_high = 0;
 };
 
-void drawChannel(QPainter& painter, RasterLines* raster, const std::vector<int32_t>& samples, int64_t first,
-                 int64_t end, int height, int64_t scale, int32_t xZoom, std::vector<QPoint>& points)
+void drawChannel(DrawTarget& target, const std::vector<int32_t>& samples, int64_t first, int64_t end, int height,
+                 int64_t scale, int32_t xZoom, std::vector<QPoint>& points)
 {
-    PolylineSink sink(painter, raster, points);
+    PolylineSink sink(target, points);
     ColumnReducer columns(sink);
     end = std::min<int64_t>(end, int64_t(samples.size()));
     for (int64_t s = first; s < end; ++s) {
@@ -175,14 +150,16 @@ void drawChannel(QPainter& painter, RasterLines* raster, const std::vector<int32
 
 } // namespace
 
-void drawTraces(const CTraces& traces, QPainter& painter, const TraceColors& colors, int height, int32_t xZoom,
+void drawTraces(const CTraces& traces, DrawTarget& target, const TraceColors& colors, int height, int32_t xZoom,
                 int32_t yZoom, int penWidth)
 {
     if (traces.channelCount <= 0 || traces.pointCount <= 0)
         return;
     xZoom = std::max(xZoom, 1);
-    const ClipBox clip = clipBox(painter);
-    if (clip.isEmpty())
+    const ClipBox clip = target.clip();
+    // No curve point lies above the band's top, so an area wholly above it
+    // (the sequence bands a base edit repaints) has nothing to draw.
+    if (clip.isEmpty() || clip.bottom <= 0)
         return;
     const int64_t first = std::max<int64_t>(0, sampleAtX(clip.left, xZoom) - 1);
     const int64_t end = std::min<int64_t>(traces.pointCount, sampleAtX(clip.right, xZoom) + 2);
@@ -196,24 +173,44 @@ void drawTraces(const CTraces& traces, QPainter& painter, const TraceColors& col
     const std::vector<ColorRef> penColors = channelColors(traces, colors);
     std::vector<QPoint> points;
     points.reserve(size_t(std::min<int64_t>(end - first, maxPolylinePoints)));
-    std::optional<RasterLines> raster;
-    if (penWidth <= 1)
-        raster = RasterLines::forPainter(painter);
-    painter.save();
-    painter.setBrush(Qt::NoBrush);
-    for (int32_t c = 0; c < traces.channelCount; ++c) {
-        const ColorRef color = penColors[size_t(c)];
-        if (raster)
-            raster->setColor(qColor(color).rgb());
-        else
-            painter.setPen(curvePen(painter, color, penWidth));
-        drawChannel(painter, raster ? &*raster : nullptr, traces.channels[size_t(c)].samples, first, end, height,
-                    scale, xZoom, points);
+    target.beginCurves(penWidth);
+    const int block = target.curveBlockWidth();
+    if (block <= 0) {
+        for (int32_t c = 0; c < traces.channelCount; ++c) {
+            target.setCurveColor(penColors[size_t(c)]);
+            drawChannel(target, traces.channels[size_t(c)].samples, first, end, height, scale, xZoom, points);
+        }
+        target.endCurves();
+        return;
     }
-    painter.restore();
+    // Where the target allows, the channels take turns over narrow blocks of
+    // columns, so the pixels the four curves share stay in the cache. Each
+    // block gets every channel from the last sample left of it to the first
+    // one right of it: the same segments, cut at the block's edges, and in
+    // each column the channels still lie over one another in channel order.
+    for (int64_t left = clip.left; left < clip.right; left += block) {
+        const int64_t right = std::min<int64_t>(left + block, clip.right);
+        const int64_t from = std::max(first, sampleAtX(left, xZoom) - 1);
+        const int64_t to = std::min(end, sampleAtX(right, xZoom) + 2);
+        if (from >= to)
+            continue;
+        target.setCurveColumns(clampCoordinate(left), clampCoordinate(right));
+        for (int32_t c = 0; c < traces.channelCount; ++c) {
+            target.setCurveColor(penColors[size_t(c)]);
+            drawChannel(target, traces.channels[size_t(c)].samples, from, to, height, scale, xZoom, points);
+        }
+    }
+    target.endCurves();
 }
 
-void drawBaseNumbers(const CBaseCalls& calls, QPainter& painter, const FontEntry& font, int32_t xZoom,
+void drawTraces(const CTraces& traces, QPainter& painter, const TraceColors& colors, int height, int32_t xZoom,
+                int32_t yZoom, int penWidth)
+{
+    PainterTarget target(painter);
+    drawTraces(traces, target, colors, height, xZoom, yZoom, penWidth);
+}
+
+void drawBaseNumbers(const CBaseCalls& calls, DrawTarget& target, const FontEntry& font, int32_t xZoom,
                      int32_t interval)
 {
     const int64_t n = callCount(calls);
@@ -221,7 +218,7 @@ void drawBaseNumbers(const CBaseCalls& calls, QPainter& painter, const FontEntry
         return;
     xZoom = std::max(xZoom, 1);
     interval = std::max(interval, 1);
-    const ClipBox clip = clipBox(painter);
+    const ClipBox clip = target.clip();
     if (clip.isEmpty())
         return;
     const int64_t margin = 2 * int64_t(font.avgCharWidth);
@@ -231,10 +228,7 @@ void drawBaseNumbers(const CBaseCalls& calls, QPainter& painter, const FontEntry
     int64_t i = calls.indexAtPosition(int32_t(std::min<int64_t>(firstSample, INT32_MAX)));
     i += (interval - (i + 1) % interval) % interval;
 
-    painter.save();
-    painter.setFont(font.font);
-    painter.setPen(Qt::black);
-    painter.setBackgroundMode(Qt::TransparentMode);
+    const QRgb black = rgbOf(blackColor);
     char digits[16];
     while (i < n && lastSample + 1 >= calls.positions[size_t(i)]) {
         const int length = std::snprintf(digits, sizeof digits, "%lld", static_cast<long long>(i + 1));
@@ -242,11 +236,17 @@ void drawBaseNumbers(const CBaseCalls& calls, QPainter& painter, const FontEntry
         const int64_t left = x - (int64_t(length) * font.avgCharWidth) / 2;
         if (left - font.overhang >= clip.right)
             break;
-        drawCellText(painter, font, clampCoordinate(left), 0, QByteArrayView(digits, length));
-        painter.fillRect(clampCoordinate(x), font.lineHeight - 1, 1, 1, Qt::black);
+        target.text(font, clampCoordinate(left), 0, QByteArrayView(digits, length), black);
+        target.fill(clampCoordinate(x), font.lineHeight - 1, 1, 1, black);
         i += interval;
     }
-    painter.restore();
+}
+
+void drawBaseNumbers(const CBaseCalls& calls, QPainter& painter, const FontEntry& font, int32_t xZoom,
+                     int32_t interval)
+{
+    PainterTarget target(painter);
+    drawBaseNumbers(calls, target, font, xZoom, interval);
 }
 
 namespace {
@@ -267,19 +267,14 @@ int32_t firstVisibleBase(const CBaseCalls& calls, const ClipBox& clip, const Fon
     return calls.indexAtPosition(int32_t(std::min<int64_t>(sample, INT32_MAX)));
 }
 
-int maxCharWidth(const FontEntry& font)
-{
-    return *std::max_element(font.charWidths.begin(), font.charWidths.end());
-}
-
-void drawQualityBar(QPainter& painter, int x, int width, int boxHeight, uint8_t quality, ColorRef color)
+void drawQualityBar(DrawTarget& target, int x, int width, int boxHeight, uint8_t quality, QRgb color)
 {
     if (boxHeight <= 0)
         return;
-    painter.fillRect(x, 0, width, boxHeight, qColor(qualityBoxColor));
+    target.fill(x, 0, width, boxHeight, rgbOf(qualityBoxColor));
     const int barHeight = (std::min<int>(quality, 60) * boxHeight) / 60;
     if (barHeight > 0)
-        painter.fillRect(x, boxHeight - barHeight, width, barHeight, qColor(color));
+        target.fill(x, boxHeight - barHeight, width, barHeight, color);
 }
 
 bool translatesAt(TranslationMode mode, int64_t i, int64_t n)
@@ -301,34 +296,22 @@ bool translatesAt(TranslationMode mode, int64_t i, int64_t n)
 
 } // namespace
 
-void drawBases(const CBaseCalls& calls, QPainter& painter, const TraceColors& colors, int32_t xZoom,
+void drawBases(const CBaseCalls& calls, DrawTarget& target, const TraceColors& colors, int32_t xZoom,
                const FontEntry& font, const BaseRowOptions& options)
 {
     const int64_t n = callCount(calls);
     if (n == 0)
         return;
     xZoom = std::max(xZoom, 1);
-    const ClipBox clip = clipBox(painter);
+    const ClipBox clip = target.clip();
     if (clip.isEmpty())
         return;
     const int lineHeight = font.lineHeight;
     const int y0 = options.quality ? lineHeight - lineHeight / 3 : 0;
-    const int halfWidest = maxCharWidth(font) / 2;
+    const int halfWidest = widestCharWidth(font) / 2;
     const bool translate = options.translation != TranslationMode::None && options.geneticCode;
 
-    painter.save();
-    painter.setFont(font.font);
-    painter.setBackgroundMode(Qt::TransparentMode);
     LetterPlace selected{-1, 0};
-    // Zoomed out, thousands of letters are drawn; building a pen for each
-    // costs more than the glyph, so the pen changes only with the colour.
-    std::optional<ColorRef> penColor;
-    auto usePen = [&](ColorRef color) {
-        if (penColor != color) {
-            painter.setPen(qColor(color));
-            penColor = color;
-        }
-    };
     for (int64_t i = firstVisibleBase(calls, clip, font, xZoom); i < n; ++i) {
         const uint8_t letter = calls.bases[size_t(i)];
         const int64_t peakX = sampleX(calls.positions[size_t(i)], xZoom);
@@ -339,27 +322,31 @@ void drawBases(const CBaseCalls& calls, QPainter& painter, const TraceColors& co
         if (left + font.avgCharWidth + font.overhang <= clip.left || left - font.overhang >= clip.right)
             continue;
         const int x = clampCoordinate(left);
-        const ColorRef color = letterColor(letter, colors);
-        usePen(color);
-        drawCellText(painter, font, x, y0, QByteArrayView(reinterpret_cast<const char*>(&letter), 1));
+        const QRgb color = rgbOf(letterColor(letter, colors));
+        target.text(font, x, y0, QByteArrayView(reinterpret_cast<const char*>(&letter), 1), color);
         if (options.quality)
-            drawQualityBar(painter, x, font.avgCharWidth, y0 - 2, calls.quality[size_t(i)], color);
+            drawQualityBar(target, x, font.avgCharWidth, y0 - 2, calls.quality[size_t(i)], color);
         if (translate && translatesAt(options.translation, i, n)) {
             const uint8_t aminoAcid = translateCodonAt(*options.geneticCode, calls.bases, i);
             const int frame = int(i % 3);
             const int row = options.translation == TranslationMode::ThreeLines ? frame * (lineHeight >> 1) : 0;
-            usePen(colors[size_t(colorFrame1 + frame)]);
-            drawCellText(painter, font, x, y0 + lineHeight + row,
-                         QByteArrayView(reinterpret_cast<const char*>(&aminoAcid), 1));
+            target.text(font, x, y0 + lineHeight + row, QByteArrayView(reinterpret_cast<const char*>(&aminoAcid), 1),
+                        rgbOf(colors[size_t(colorFrame1 + frame)]));
         }
         if (options.drawSelection && i == options.selectedBase)
             selected = {i, x};
     }
     if (selected.index >= 0) {
         const uint8_t letter = calls.bases[size_t(selected.index)];
-        painter.fillRect(selected.x, y0, font.charWidths[letter], lineHeight, qColor(selectionBackColor));
-        usePen(letterColor(letter, colors));
-        drawCellText(painter, font, selected.x, y0, QByteArrayView(reinterpret_cast<const char*>(&letter), 1));
+        target.fill(selected.x, y0, font.charWidths[letter], lineHeight, rgbOf(selectionBackColor));
+        target.text(font, selected.x, y0, QByteArrayView(reinterpret_cast<const char*>(&letter), 1),
+                    rgbOf(letterColor(letter, colors)));
     }
-    painter.restore();
+}
+
+void drawBases(const CBaseCalls& calls, QPainter& painter, const TraceColors& colors, int32_t xZoom,
+               const FontEntry& font, const BaseRowOptions& options)
+{
+    PainterTarget target(painter);
+    drawBases(calls, target, colors, xZoom, font, options);
 }

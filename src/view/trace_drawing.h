@@ -11,6 +11,7 @@
 class CBaseCalls;
 class CGeneticCode;
 class CTraces;
+class DrawTarget;
 class QPainter;
 struct FontEntry;
 
@@ -22,10 +23,14 @@ constexpr int maxPolylinePoints = 2048;
 // at the top.
 void drawTraces(const CTraces& traces, QPainter& painter, const TraceColors& colors, int height, int32_t xZoom,
                 int32_t yZoom, int penWidth);
+void drawTraces(const CTraces& traces, DrawTarget& target, const TraceColors& colors, int height, int32_t xZoom,
+                int32_t yZoom, int penWidth);
 
 // The number of every `interval`-th base (counted from 1), centred over its
 // peak, with a dot marking the peak at the bottom of the row.
 void drawBaseNumbers(const CBaseCalls& calls, QPainter& painter, const FontEntry& font, int32_t xZoom,
+                     int32_t interval);
+void drawBaseNumbers(const CBaseCalls& calls, DrawTarget& target, const FontEntry& font, int32_t xZoom,
                      int32_t interval);
 
 // How drawBases decorates the letter row.
@@ -40,4 +45,6 @@ struct BaseRowOptions {
 // The base letters centred on their peaks, in their colours, with quality
 // bars, amino-acid rows and the selected letter as the options ask.
 void drawBases(const CBaseCalls& calls, QPainter& painter, const TraceColors& colors, int32_t xZoom,
+               const FontEntry& font, const BaseRowOptions& options);
+void drawBases(const CBaseCalls& calls, DrawTarget& target, const TraceColors& colors, int32_t xZoom,
                const FontEntry& font, const BaseRowOptions& options);

@@ -5,6 +5,7 @@
 
 #include "analysis/sequence_search.h"
 #include "platform/command_target.h"
+#include "peak_move_area.h"
 #include "platform/document.h"
 #include "view_state.h"
 
@@ -13,6 +14,7 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 
 class CTraceFile;
@@ -134,6 +136,9 @@ private:
     // Repaints the sequence bands from (peak of base first - 1) to (peak of
     // base end), both widened by a character.
     void repaintBands(int64_t first, int64_t end);
+    // While the mouse moves a peak, repaints only what the move changed;
+    // false when the hint is not that move.
+    bool repaintPeakMove(const class CRange& hint);
 
     // Editing from the keyboard and the mouse.
     int charWidth() const;
@@ -195,6 +200,7 @@ private:
     CYZoomSlider* m_ySlider = nullptr;
     // The base move: pressed (dragSample >= 0) and moving (dragging).
     bool m_dragging = false;
+    std::optional<PeakMove> m_peakMove; // the mouse's peak move the document is applying
     int32_t m_dragSample = -1;
     int m_pressX = 0;
     QPointer<QWidget> m_crosshairWnd;

@@ -112,6 +112,8 @@ void CTraceView::applyFrameHint(int64_t start)
 
 void CTraceView::applyEditHint(const CRange& hint)
 {
+    if (repaintPeakMove(hint))
+        return;
     const int64_t bases = record().edited.size();
     int64_t first = hint.start;
     int64_t end = hint.oldCount == hint.newCount ? hint.start + hint.oldCount : bases;
@@ -137,6 +139,19 @@ void CTraceView::applyEditHint(const CRange& hint)
     }
     repaintBands(first, end);
     m_state.selectedBase = std::min(bases - 1, m_state.selectedBase);
+}
+
+bool CTraceView::repaintPeakMove(const CRange& hint)
+{
+    if (!m_peakMove || (hint.kind & CRange::HintSelect) || hint.oldCount != hint.newCount ||
+        m_peakMove->index < hint.start || m_peakMove->index >= hint.start + hint.oldCount)
+        return false;
+    const int64_t index = m_peakMove->index;
+    const QRect area = peakMoveArea(record(), m_state, look(), index, m_peakMove->from,
+                                    peakPosition(record().edited, index));
+    if (!area.isEmpty())
+        viewport()->update(area);
+    return true;
 }
 
 void CTraceView::repaintBands(int64_t first, int64_t end)

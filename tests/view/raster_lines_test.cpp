@@ -48,6 +48,51 @@ TEST(RasterLines, ClippedLinesKeepTheirPixelsInsideTheClip)
     }
 }
 
+// The screen image is drawn in narrow strips of columns; lines far taller
+// than a strip is wide, partly outside the image, must keep their pixels.
+TEST(RasterLines, NarrowColumnsOfAnImageKeepTheWholeImagesPixels)
+{
+    std::vector<QPoint> points = randomWalk(300, 9, 700, 2);
+    for (QPoint& p : points)
+        p.ry() -= 300;
+    QImage whole = blankImage(700, 60);
+    auto all = RasterLines::forImage(whole, QPoint(3, 0), whole.rect());
+    all.setColor(qRgb(0, 90, 0));
+    all.polyline(points.data(), int(points.size()));
+    QImage strips = blankImage(700, 60);
+    for (int left = 0; left < strips.width(); left += 8) {
+        auto strip = RasterLines::forImage(strips, QPoint(3, 0), QRect(left, 0, 8, 60));
+        strip.setColor(qRgb(0, 90, 0));
+        strip.polyline(points.data(), int(points.size()));
+    }
+    ASSERT_GT(countColor(whole, whole.rect(), QColor(0, 90, 0)), 500);
+    const QRect differ = differingPixels(strips, whole, whole.rect());
+    EXPECT_TRUE(differ.isEmpty()) << "differ in x " << differ.left() << ".." << differ.right();
+}
+
+// Zoomed out, most lines go to the next column; polylines draw those as
+// two runs, which must be the very pixels of the stepped line.
+TEST(RasterLines, StepsToTheNextColumnAreTheSteppedLinesPixels)
+{
+    for (const QRect clip : {QRect(0, 0, 30, 200), QRect(0, 37, 30, 50)}) {
+        for (int rise = -90; rise <= 90; ++rise) {
+            for (const int across : {-1, 1}) {
+                const QPoint a(14, 100);
+                const QPoint b(14 + across, 100 + rise);
+                QImage stepped = blankImage(30, 200);
+                QImage runs = blankImage(30, 200);
+                auto one = RasterLines::forImage(stepped, QPoint(1, -3), clip);
+                one.line(a, b);
+                auto two = RasterLines::forImage(runs, QPoint(1, -3), clip);
+                const QPoint ends[] = {a, b};
+                two.polyline(ends, 2);
+                EXPECT_TRUE(differingPixels(runs, stepped, runs.rect()).isEmpty())
+                    << "rise " << rise << ", across " << across << ", clip top " << clip.top();
+            }
+        }
+    }
+}
+
 TEST(RasterLines, EndsAreDrawnAndTheTranslationApplies)
 {
     QImage image = blankImage(50, 50);
