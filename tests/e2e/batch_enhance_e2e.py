@@ -16,14 +16,10 @@ import time
 
 from enhance_e2e import start_double, uploads, window_shot
 from x11_session import report_failure, Failure, Session, key, run, wait_for, wait_for_window, windows_named
+from x11_session import check
 
 FILES = [f"batch_{i}.ab1" for i in range(4)]
 MARK = b"\nLUMICALL-DOUBLE-ENHANCED\n"
-
-
-def check(condition, message):
-    if not condition:
-        raise Failure(message)
 
 
 def enhanced(path):

@@ -21,6 +21,7 @@ import sys
 import urllib.parse
 
 from x11_session import report_failure, Failure, Session, key, run, wait_for, wait_for_window, windows_named
+from x11_session import check, window_shot
 
 CONVERT = "/usr/bin/convert"
 
@@ -61,26 +62,12 @@ def posts(record):
     return [r for r in map(json.loads, read_lines(record)) if r["method"] == "POST"]
 
 
-def capture(window, path):
-    """A PNG of one window, taken by its id so that popups come out whole."""
-    xwd = path + ".xwd"
-    run("xwd", "-silent", "-id", str(window), "-out", xwd)
-    run(CONVERT, xwd, path)
-    os.remove(xwd)
-    return path
-
-
 def open_blast_dialog(window, out, name):
     key(window, "alt+f")
     key(window, "l")
     dialog = wait_for_window("^BLAST Search$")
-    capture(dialog, os.path.join(out, name))
+    window_shot(dialog, os.path.join(out, name))
     return dialog
-
-
-def check(condition, message):
-    if not condition:
-        raise Failure(message)
 
 
 def main():
@@ -126,7 +113,7 @@ def main():
         run("xdotool", "type", "--delay", "5", message_url)
         key(dialog, "Return")
         box = wait_for_window("^Tracora$", timeout=60)
-        capture(box, os.path.join(out, "message.png"))
+        window_shot(box, os.path.join(out, "message.png"))
         check(len(posts(record)) == 2 and posts(record)[1]["path"] == "/message/Blast.cgi",
               "the second search did not reach the service's message address")
         key(box, "Return")

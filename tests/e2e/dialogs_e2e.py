@@ -18,33 +18,12 @@ accelerator of its own, and Right from the Edit menu would open a submenu.
 
 Usage (under xvfb-run): dialogs_e2e.py TRACORA TRACE OUT_DIR
 """
-import json
 import os
 import sys
 import time
 
-from x11_session import CONVERT, Failure, Session, key, report_failure, run, wait_for, wait_for_window, windows_named
-
-
-def check(condition, message):
-    if not condition:
-        raise Failure(message)
-
-
-def dump(program, path):
-    out = run(program, "--dump", path, timeout=60).stdout
-    return json.loads(out.strip().splitlines()[0])
-
-
-def capture(window, path):
-    """A PNG of one window, taken from the window itself (a capture of the
-    whole screen shows dialogs black without a window manager). A window
-    just mapped is given a moment to paint itself first."""
-    time.sleep(0.5)
-    xwd = path + ".xwd"
-    run("xwd", "-silent", "-id", str(window), "-out", xwd)
-    run(CONVERT, xwd, path)
-    os.remove(xwd)
+from x11_session import Failure, Session, key, report_failure, run, wait_for, wait_for_window, windows_named
+from x11_session import check, dump_trace, settings_values, window_shot
 
 
 def open_options_entry(window, letter, title):
@@ -67,16 +46,6 @@ def wait_closed(title):
     wait_for(f"the window {title!r} to close", lambda: not windows_named(title))
 
 
-def settings_values(path):
-    values = {}
-    with open(path, encoding="utf-8") as f:
-        for line in f:
-            name, sep, value = line.strip().partition("=")
-            if sep:
-                values[name.replace("%20", " ")] = value
-    return values
-
-
 def library_entries(path):
     """(description, enabled) of every entry of a "Tracora.vs" file."""
     with open(path, "rb") as f:
@@ -97,18 +66,18 @@ def main():
     session = Session(program)
     try:
         path = session.copy(trace, "sample.ab1")
-        original = dump(program, path)
+        original = dump_trace(program, path)
         process = session.start(path)
         window = wait_for_window("sample.ab1 - Tracora")
 
         settings = open_options_entry(window, "t", "^Settings$")
-        capture(settings, os.path.join(out, "settings.png"))
+        window_shot(settings, os.path.join(out, "settings.png"))
         press_in(settings, "Down", "Return")
         wait_closed("^Settings$")
 
         vectors = open_options_entry(window, "v", "^Set Vector/Adapter Sequences$")
         press_in(vectors, "Down", "Up", "space")
-        capture(vectors, os.path.join(out, "vector_sequences.png"))
+        window_shot(vectors, os.path.join(out, "vector_sequences.png"))
         press_in(vectors, "Return")
         wait_closed("^Set Vector/Adapter Sequences$")
 
@@ -119,12 +88,12 @@ def main():
         press_in(save_as, "ctrl+a")
         run("xdotool", "type", "converted")
         press_in(save_as, "Tab", "Down")
-        capture(save_as, os.path.join(out, "save_as.png"))
+        window_shot(save_as, os.path.join(out, "save_as.png"))
         press_in(save_as, "Return")
         wait_closed("^Save As$")
         saved = session.path("converted.scf")
         wait_for("the SCF file", lambda: os.path.exists(saved))
-        written = dump(program, saved)
+        written = dump_trace(program, saved)
         check(written["format"] == "scf", f"Save As with the SCF type wrote {written['format']!r}")
         check(written["edited"]["bases"] == original["edited"]["bases"], "the saved file holds other bases")
         wait_for_window("converted.scf - Tracora")

@@ -14,11 +14,11 @@ the letter's own colour above the curves).
 
 Usage (under xvfb-run): edit_e2e.py TRACORA TRACE OUT_DIR
 """
-import json
 import os
 import sys
 
 from x11_session import report_failure, Failure, Session, geometry, key, run, screenshot, wait_for, wait_for_window
+from x11_session import check, dump_trace
 
 X_ZOOM = 4096           # two pixels per sample
 PIXELS_PER_SAMPLE = X_ZOOM // 2048
@@ -31,8 +31,7 @@ REPLACEMENT = {"A": "G", "T": "G", "C": "G"}
 
 
 def dump(program, path):
-    out = run(program, "--dump", path, timeout=60).stdout
-    return json.loads(out.strip().splitlines()[0])["edited"]
+    return dump_trace(program, path)["edited"]
 
 
 def pixels(png, left, width, height):
@@ -123,11 +122,6 @@ def drag(x0, y, x1):
     for x in range(x0 + step, x1 + step, step):
         run("xdotool", "mousemove", "--sync", str(x), str(y))
     run("xdotool", "mouseup", "1")
-
-
-def check(condition, message):
-    if not condition:
-        raise Failure(message)
 
 
 def main():

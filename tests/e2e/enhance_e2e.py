@@ -14,32 +14,19 @@ Lumicall page to the browser (a stand-in xdg-open that notes its address).
 
 Usage (under xvfb-run): enhance_e2e.py TRACORA TRACE DOUBLE OUT_DIR
 """
-import json
 import os
 import subprocess
 import sys
 import time
 
-from x11_session import report_failure, Failure, Session, key, run, wait_for, wait_for_window, windows_named
+from x11_session import report_failure, Failure, Session, key, wait_for, wait_for_window, windows_named
+from x11_session import check, dump_trace, window_shot
 
 DELAY_MS = 2500
 
 
 def dump(program, path):
-    out = run(program, "--dump", path, timeout=60).stdout
-    return json.loads(out.strip().splitlines()[0])["edited"]
-
-
-def check(condition, message):
-    if not condition:
-        raise Failure(message)
-
-
-def window_shot(window, path):
-    xwd = path + ".xwd"
-    run("xwd", "-silent", "-id", str(window), "-out", xwd)
-    run("/usr/bin/convert", xwd, path)
-    os.remove(xwd)
+    return dump_trace(program, path)["edited"]
 
 
 def start_double(session, script):

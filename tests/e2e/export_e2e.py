@@ -11,44 +11,22 @@ read back with the same bases. Screenshots of each dialog go to OUT_DIR.
 
 Usage (under xvfb-run): export_e2e.py TRACORA TRACE OUT_DIR
 """
-import json
 import os
 import sys
 
-from x11_session import (CONVERT, colour_counts, report_failure, Failure, Session, key, run, wait_for,
+from x11_session import (report_failure, Failure, Session, key, run, wait_for,
                          wait_for_window, windows_named)
-
-
-def check(condition, message):
-    if not condition:
-        raise Failure(message)
-
-
-def window_shot(path, window):
-    """A PNG of one window taken from the window itself (a capture of the
-    screen shows dialogs black); waits until the dialog has been drawn."""
-    def take():
-        xwd = path + ".xwd"
-        run("xwd", "-silent", "-id", str(window), "-out", xwd)
-        run(CONVERT, xwd, path)
-        os.remove(xwd)
-        return len(colour_counts(path)) > 2
-    wait_for(f"{os.path.basename(path)} to show the window drawn", take, timeout=10, step=0.3)
-
-
-def dump(program, path):
-    out = run(program, "--dump", path, timeout=60).stdout
-    return json.loads(out.strip().splitlines()[0])
+from x11_session import check, dump_trace, window_shot
 
 
 def export_fasta(program, session, window, path, out):
     key(window, "ctrl+e")
     dialog = wait_for_window("^Export$")
-    window_shot(os.path.join(out, "export-dialog.png"), dialog)
+    window_shot(dialog, os.path.join(out, "export-dialog.png"))
     key(dialog, "Return")
     target = os.path.splitext(path)[0] + ".fasta"
     wait_for("the exported FASTA file", lambda: os.path.exists(target) and os.path.getsize(target) > 0)
-    record = dump(program, path)
+    record = dump_trace(program, path)
     with open(target, "rb") as f:
         text = f.read()
     lines = text.split(b"\r\n")
@@ -69,16 +47,16 @@ def convert_batch(program, session, window, inputs, out):
     names = " ".join(f'"{os.path.basename(p)}"' for p in inputs)
     run("xdotool", "windowfocus", "--sync", str(dialog))
     run("xdotool", "type", "--delay", "20", names)
-    window_shot(os.path.join(out, "convert-dialog.png"), dialog)
+    window_shot(dialog, os.path.join(out, "convert-dialog.png"))
     key(dialog, "Return")
     summary = wait_for_window("^Tracora$")
-    window_shot(os.path.join(out, "convert-summary.png"), summary)
+    window_shot(summary, os.path.join(out, "convert-summary.png"))
     key(summary, "Return")
     wait_for("the summary to close", lambda: not windows_named("^Tracora$"))
     for path in inputs:
         scf = os.path.splitext(path)[0] + ".scf"
         check(os.path.exists(scf), f"{os.path.basename(scf)} was not written")
-        check(dump(program, scf)["edited"]["bases"] == dump(program, path)["edited"]["bases"],
+        check(dump_trace(program, scf)["edited"]["bases"] == dump_trace(program, path)["edited"]["bases"],
               f"{os.path.basename(scf)} holds other bases than its trace")
 
 

@@ -18,16 +18,9 @@ import struct
 import sys
 
 from x11_session import report_failure, Failure, Session, focus, key, run, wait_for, wait_for_window, windows_named
+from x11_session import check, settings_values, window_shot
 
 PASSWORD = "s3cret-Pw"
-
-
-def window_shot(window, path):
-    """A window's own picture; a capture of the root would show popups black."""
-    xwd = path + ".xwd"
-    run("xwd", "-silent", "-id", str(window), "-out", xwd)
-    run("/usr/bin/convert", xwd, path)
-    os.remove(xwd)
 
 
 def typed(text):
@@ -70,24 +63,6 @@ def unescape_byte_array(text):
             out.append(simple[escape])
             i += 2
     return bytes(out)
-
-
-def settings_values(path):
-    values = {}
-    with open(path, encoding="utf-8") as f:
-        for line in f:
-            name, sep, value = line.rstrip("\n").partition("=")
-            if sep:
-                # Values with characters such as ";" in them are quoted.
-                if len(value) >= 2 and value[0] == value[-1] == '"':
-                    value = value[1:-1]
-                values[name.replace("%20", " ")] = value
-    return values
-
-
-def check(condition, message):
-    if not condition:
-        raise Failure(message)
 
 
 def main():

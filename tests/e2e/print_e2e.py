@@ -19,8 +19,9 @@ import subprocess
 import sys
 import time
 
-from x11_session import (CONVERT, Failure, Session, colour_counts, geometry, key, report_failure, run,
+from x11_session import (Failure, Session, colour_counts, geometry, key, report_failure, run,
                          wait_for, wait_for_window, windows_named)
+from x11_session import window_shot
 
 
 def pdf_pages(path):
@@ -30,14 +31,6 @@ def pdf_pages(path):
 
 def pdf_text(path):
     return run("pdftotext", path, "-").stdout
-
-
-def capture(window, path):
-    """A window by its id: popups and dialogs come out as they are shown."""
-    xwd = path + ".xwd"
-    run("xwd", "-silent", "-id", str(window), "-out", xwd)
-    run(CONVERT, xwd, path)
-    os.remove(xwd)
 
 
 def check_printout(path, name):
@@ -74,7 +67,7 @@ def choose_pdf_in_print_setup(frame, out_dir):
     key(frame, "n")
     setup = wait_for_window("^Print Setup$")
     time.sleep(0.5)
-    capture(setup, os.path.join(out_dir, "print-setup.png"))
+    window_shot(setup, os.path.join(out_dir, "print-setup.png"))
     key(setup, "Return")
     wait_for("Print Setup to close", lambda: not windows_named("^Print Setup$"))
 
@@ -85,12 +78,12 @@ def batch_print(frame, names, out_dir):
     run("xdotool", "key", "a")
     dialog = wait_for_window("^Select Files To Print$")
     time.sleep(0.5)
-    capture(dialog, os.path.join(out_dir, "batch-print.png"))
+    window_shot(dialog, os.path.join(out_dir, "batch-print.png"))
     # "Print all as reverse-complement" sits in the dialog's bottom row.
     _, _, _, height = geometry(dialog)
     run("xdotool", "mousemove", "--window", str(dialog), "18", str(height - 22), "click", "1")
     time.sleep(0.3)
-    capture(dialog, os.path.join(out_dir, "batch-print-ticked.png"))
+    window_shot(dialog, os.path.join(out_dir, "batch-print-ticked.png"))
     key(dialog, "alt+n")  # back to "File name:"
     run("xdotool", "type", "--delay", "5", " ".join(f'"{n}"' for n in names))
     run("xdotool", "key", "--clearmodifiers", "Return")

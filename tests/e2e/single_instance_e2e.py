@@ -11,7 +11,6 @@ or a shell.
 
 Usage (under xvfb-run): single_instance_e2e.py TRACORA TRACE OUT_DIR
 """
-import os
 import signal
 import sys
 

@@ -3,6 +3,7 @@ type and click with xdotool, and take screenshots with xwd.
 
 Used by the end-to-end tests, which run under xvfb-run with a scratch
 configuration and data folder, so the user's settings are never touched."""
+import json
 import os
 import sys
 import shutil
@@ -22,6 +23,31 @@ def run(*args, check=True, timeout=30):
     if check and result.returncode != 0:
         raise Failure(f"{' '.join(args)} failed ({result.returncode}): {result.stderr.strip()}")
     return result
+
+
+def check(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+def dump_trace(program, path):
+    """What `tracora --dump` reads from one trace file."""
+    out = run(program, "--dump", path, timeout=60).stdout
+    return json.loads(out.strip().splitlines()[0])
+
+
+def settings_values(path):
+    """{name: value} of a settings file; values with characters such as ";"
+    in them are written quoted."""
+    values = {}
+    with open(path, encoding="utf-8") as f:
+        for line in f:
+            name, sep, value = line.rstrip("\n").partition("=")
+            if sep:
+                if len(value) >= 2 and value[0] == value[-1] == '"':
+                    value = value[1:-1]
+                values[name.replace("%20", " ")] = value
+    return values
 
 
 def wait_for(what, condition, timeout=20.0, step=0.1):
@@ -109,6 +135,21 @@ def screenshot(path, window=None):
         args += ["-crop", f"{w}x{h}+{x}+{y}", "+repage"]
     run(*args, path)
     os.remove(xwd)
+    return path
+
+
+def window_shot(window, path):
+    """A PNG of one window, taken from the window itself: a capture of the
+    whole screen shows popups and dialogs black without a window manager.
+    A window just mapped may not have painted yet, so the shot is taken
+    again until it shows more than a plain fill."""
+    def take():
+        xwd = path + ".xwd"
+        run("xwd", "-silent", "-id", str(window), "-out", xwd)
+        run(CONVERT, xwd, path)
+        os.remove(xwd)
+        return len(colour_counts(path)) > 2
+    wait_for(f"{os.path.basename(path)} to show the window drawn", take, timeout=10, step=0.3)
     return path
 
 
