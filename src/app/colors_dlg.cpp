@@ -3,6 +3,7 @@
 #include "color_swatch.h"
 
 #include "platform/settings.h"
+#include "platform/ui/dialog_buttons.h"
 #include "platform/ui_services.h"
 #include "view/trace_view.h"
 
@@ -29,11 +30,9 @@ CColorsDlg::CColorsDlg(const TraceColors& colors, QWidget* parent) : QDialog(par
     groups->addWidget(swatchGroup(QStringLiteral("Translations"), colorFrame1, colorFrame3,
                                   {QStringLiteral("Frame 1"), QStringLiteral("Frame 2"), QStringLiteral("Frame 3")}));
 
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    auto* buttons = okCancelButtons(*this);
     m_reset = buttons->addButton(QStringLiteral("Reset"), QDialogButtonBox::ResetRole);
     connect(m_reset, &QPushButton::clicked, this, [this] { resetColors(); });
-    connect(buttons, &QDialogButtonBox::accepted, this, [this] { accept(); });
-    connect(buttons, &QDialogButtonBox::rejected, this, [this] { reject(); });
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(groups);

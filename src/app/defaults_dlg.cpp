@@ -4,6 +4,7 @@
 #include "document/range.h"
 #include "document/trace_file.h"
 #include "platform/settings.h"
+#include "platform/ui/dialog_buttons.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -110,9 +111,7 @@ bool tracoraIsDefault(const XdgFolders& xdg, const QString& extension)
 CDefaultsDialog::CDefaultsDialog(QWidget* parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("Settings"));
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-    connect(buttons, &QDialogButtonBox::accepted, this, [this] { accept(); });
-    connect(buttons, &QDialogButtonBox::rejected, this, [this] { reject(); });
+    auto* buttons = okCancelButtons(*this);
 
     auto* left = new QVBoxLayout;
     left->addWidget(defaultsGroup());

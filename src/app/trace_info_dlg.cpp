@@ -3,6 +3,8 @@
 #include "analysis/vector_library.h"
 #include "document/trace_file.h"
 
+#include "platform/ui/dialog_buttons.h"
+
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLineEdit>
@@ -65,9 +67,7 @@ CTraceInfoDlg::CTraceInfoDlg(const TraceInfoTexts& texts, QWidget* parent)
         other->setReadOnly(true);
         form->addRow(QStringLiteral("Other Information:"), other);
     }
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-    connect(buttons, &QDialogButtonBox::accepted, this, [this] { accept(); });
-    connect(buttons, &QDialogButtonBox::rejected, this, [this] { reject(); });
+    auto* buttons = okCancelButtons(*this);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addWidget(buttons);

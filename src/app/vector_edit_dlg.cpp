@@ -1,5 +1,7 @@
 #include "vector_edit_dlg.h"
 
+#include "platform/ui/dialog_buttons.h"
+
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -22,9 +24,7 @@ CVectorEditDlg::CVectorEditDlg(const VectorEntry& entry, QWidget* parent) : QDia
     form->addRow(QStringLiteral("Description"), m_description);
     form->addRow(QStringLiteral("Location"), m_location);
     form->addRow(QStringLiteral("Sequence"), m_sequence);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-    connect(buttons, &QDialogButtonBox::accepted, this, [this] { accept(); });
-    connect(buttons, &QDialogButtonBox::rejected, this, [this] { reject(); });
+    auto* buttons = okCancelButtons(*this);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addWidget(buttons);

@@ -3,6 +3,7 @@
 #include "vector_edit_dlg.h"
 
 #include "platform/settings.h"
+#include "platform/ui/dialog_buttons.h"
 #include "platform/ui_services.h"
 
 #include <QCheckBox>
@@ -106,9 +107,7 @@ CVectorSeqDlg::CVectorSeqDlg(CVectorSeqs& library, QWidget* parent) : QDialog(pa
     m_openCutoff = new QCheckBox(QStringLiteral("Set trims when opening a file"));
     m_openCutoff->setChecked(settings::openCutoff);
 
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-    connect(buttons, &QDialogButtonBox::accepted, this, [this] { accept(); });
-    connect(buttons, &QDialogButtonBox::rejected, this, [this] { reject(); });
+    auto* buttons = okCancelButtons(*this);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(listRow);
     layout->addLayout(scoreRow);

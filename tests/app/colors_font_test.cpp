@@ -2,6 +2,8 @@
 // and edits, what OK and Cancel leave in the settings, the check mark of the
 // font entries, and that every view draws again afterwards.
 
+#include "paint_counter.h"
+
 #include "app/color_swatch.h"
 #include "app/colors_dlg.h"
 #include "app/main_frame.h"
@@ -26,17 +28,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-// Counts the paints of the widget it watches.
-struct PaintCounter : QObject {
-    int paints = 0;
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
-};
 
 // Colours unlike any default, so a test sees which set a swatch shows.
 TraceColors someColors()

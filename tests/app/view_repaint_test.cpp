@@ -3,6 +3,8 @@
 // compared before and after, pixel colours for the curves, and the view is
 // seen to paint again even when Colors is cancelled.
 
+#include "paint_counter.h"
+
 #include "app/colors_dlg.h"
 #include "app/color_swatch.h"
 #include "app/main_frame.h"
@@ -24,16 +26,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-struct PaintCounter : QObject {
-    int paints = 0;
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
-};
 
 // Colours nothing else in the window uses, so each pixel tells whose it is.
 TraceColors distinctColors()
