@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test: the normal
-# build, then the core layers again under AddressSanitizer and UBSan.
+# build, then the core layers, lumiproc and the enhancement front end again
+# under AddressSanitizer and UBSan.
 set -euo pipefail
 top=$(cd "$(dirname "$0")" && pwd)
 "$top/scripts/install-deps.sh"
