@@ -5,5 +5,6 @@ class QDialog;
 class QDialogButtonBox;
 
 // OK accepts the dialog and Cancel rejects it, through the dialog's own
-// (possibly overridden) accept and reject. The caller places the row.
+// (possibly overridden) accept and reject. The caller places the row in a
+// layout, which makes it the dialog's child.
 QDialogButtonBox* okCancelButtons(QDialog& dialog);
