@@ -134,6 +134,58 @@ TEST(FastPaint, CraftedTraceMatchesThePainterPath)
     checkEveryCase(doc, 0, "crafted");
 }
 
+// Zoomed out to a sample or more a column, the curves go down as one span a
+// column per channel, each pixel written once. Here the channels cross,
+// stay flat, run past the band both ways (some far enough below for a step
+// to be cut to the image first) and end early, down to a single sample;
+// at whole-trace zoom, at one sample a column and in between, over areas
+// that start and end anywhere within a column block.
+TEST(FastPaint, ZoomedOutCurvesMatchThePainterPath)
+{
+    constexpr int points = 9000;
+    TraceRecord base = makeRecord("ACGTACGTAC", 20, 40, points, 10, 1000);
+    auto& channels = base.traces.channels;
+    for (int s = 0; s < points; ++s) {
+        channels[0].samples[size_t(s)] = (s * 37) % 1000;                        // saw teeth crossing the others
+        channels[1].samples[size_t(s)] = (s / 300) % 2 ? 800 : 100;               // flat runs
+        channels[2].samples[size_t(s)] = s % 97 < 48 ? s % 97 * 20 : (96 - s % 97) * 20;
+        channels[3].samples[size_t(s)] = s % 1000 == 7 ? 2000000000 : s % 1000 == 500 ? -2000000000 : 400;
+    }
+    base.rawTraces = base.traces;
+    struct Shape {
+        std::string name;
+        std::function<void(TraceRecord&)> change;
+    };
+    const std::vector<Shape> shapes = {
+        {"full", [](TraceRecord&) {}},
+        {"far below only", [](TraceRecord& d) { d.traces.channels[3].samples.assign(points, -40); }},
+        {"short channel", [](TraceRecord& d) { d.traces.channels[1].samples.resize(5000); }},
+        {"one sample", [](TraceRecord& d) { d.traces.channels[2].samples.resize(1); }},
+    };
+    struct Zoom {
+        std::string name;
+        int32_t xZoom; // 0: the whole trace
+        int32_t scrollPos;
+    };
+    const std::vector<Zoom> zooms = {
+        {"whole trace", 0, 0}, {"one a column", 2048, 4700}, {"between", 1500, 4100}, {"smallest", 1, 0}};
+    const std::vector<QRect> areas = {QRect(0, 0, 700, 260), QRect(61, 17, 140, 230), QRect(333, 40, 3, 200),
+                                      QRect(699, 0, 1, 260)};
+    for (const Shape& shape : shapes) {
+        TraceRecord doc = base;
+        shape.change(doc);
+        for (const Zoom& zoom : zooms) {
+            ViewState state = baseState(doc, 700, 260);
+            state.xZoom = zoom.xZoom > 0 ? zoom.xZoom : wholeTraceXZoom(doc, state);
+            state.scrollPos = zoom.scrollPos;
+            state.yZoom = 45; // the tallest teeth cut at the top
+            for (size_t a = 0; a < areas.size(); ++a)
+                expectSamePicture(areas[a], doc, state, DisplayLook{},
+                                  "spans " + shape.name + " " + zoom.name + " area " + std::to_string(a));
+        }
+    }
+}
+
 QImage wholeWindow(const TraceRecord& doc, const ViewState& state, const DisplayLook& look)
 {
     QImage image = blankImage(state.clientWidth, state.clientHeight, Qt::magenta);
