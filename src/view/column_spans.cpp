@@ -17,26 +17,20 @@ StepTurn stepTurn(int64_t fromY, int64_t toY)
     return {turn, twice <= 1 ? turn + sy : turn};
 }
 
-void ColumnSpanBuilder::add(int x, int y)
+void ColumnSpanBuilder::addColumn(int x, int firstY, int lastY, int extremeY, int otherExtremeY)
 {
-    if (m_started && x == m_x) {
-        cover(x, y, y);
-        m_lastY = y;
-        return;
-    }
-    if (!m_started) {
-        cover(x, y, y);
-    } else if (int64_t(x) - m_x == 1) {
-        const StepTurn step = stepTurn(m_lastY, y);
+    if (m_started && int64_t(x) - m_x == 1) {
+        const StepTurn step = stepTurn(m_lastY, firstY);
         cover(m_x, m_lastY, step.turn);
-        cover(x, step.next, y);
-        m_tallest = std::max(m_tallest, std::abs(int64_t(y) - m_lastY));
-    } else {
+        cover(x, step.next, firstY);
+        m_tallest = std::max(m_tallest, std::abs(int64_t(firstY) - m_lastY));
+    } else if (m_started) {
         m_stepped = false;
     }
+    cover(x, extremeY, otherExtremeY);
     m_started = true;
     m_x = x;
-    m_lastY = y;
+    m_lastY = lastY;
 }
 
 const std::vector<VisibleRun>& SpanStacker::visibleRuns(const ColumnSpan* spans, int channels)

@@ -33,15 +33,16 @@ struct StepTurn {
 StepTurn stepTurn(int64_t fromY, int64_t toY);
 
 // One channel's spans over the columns left .. left + width - 1, from its
-// points in order (x never falling, rising by at most one column a point):
-// the same pixels its polyline through them covers in those columns.
+// samples column by column (each column one to the right of the last): the
+// same pixels its polyline through the samples covers in those columns.
 class ColumnSpanBuilder {
 public:
     ColumnSpanBuilder(ColumnSpan* spans, int left, int width) : m_spans(spans), m_left(left), m_width(width) {}
 
-    void add(int x, int y);
-    // False when the points broke the promise above (the spans are then
-    // not the polyline's pixels).
+    // A column's first and last sample's rows, and the rows of its two
+    // extremes: the segments between its samples fill the rows between.
+    void addColumn(int x, int firstY, int lastY, int extremeY, int otherExtremeY);
+    // False when a column was skipped (the spans are then not the polyline's pixels).
     bool steppedByColumns() const { return m_stepped; }
     // The tallest step from one column to the next.
     int64_t tallestStep() const { return m_tallest; }

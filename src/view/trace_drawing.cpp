@@ -29,6 +29,12 @@ int64_t sampleX(int64_t sample, int32_t xZoom)
     return (sample * xZoom) >> 11;
 }
 
+// The first sample at or right of a logical x at or right of 0.
+int64_t firstSampleAtX(int64_t x, int32_t xZoom)
+{
+    return (x * 2048 + xZoom - 1) / xZoom;
+}
+
 // The sample at a logical x, truncated toward zero like every scale here.
 int64_t sampleAtX(int64_t x, int32_t xZoom)
 {
@@ -165,6 +171,9 @@ void drawChannel(DrawTarget& target, const std::vector<int32_t>& samples, int64_
 // all in one column is left to the polylines, which draw no lone point.
 bool spansFit(const CTraces& traces, int64_t first, int64_t end, const CurveScale& curve)
 {
+    // Columns are found by the zoom, so none may be cut to the coordinate limit.
+    if (sampleX(end - 1, curve.xZoom) >= clampCoordinate(INT64_MAX))
+        return false;
     for (int32_t c = 0; c < traces.channelCount; ++c) {
         const int64_t last = std::min<int64_t>(end, int64_t(traces.channels[size_t(c)].samples.size())) - 1;
         if (last >= first && curve.x(first) == curve.x(last))
@@ -186,8 +195,21 @@ bool drawBlockAsSpans(DrawTarget& target, const CTraces& traces, const std::vect
         const std::vector<int32_t>& samples = traces.channels[size_t(c)].samples;
         ColumnSpanBuilder builder(spans.data() + size_t(c) * size_t(width), left, width);
         const int64_t end = std::min<int64_t>(to, int64_t(samples.size()));
-        for (int64_t s = from; s < end; ++s)
-            builder.add(curve.x(s), curve.y(samples[size_t(s)]));
+        for (int64_t s = from; s < end;) {
+            // Rows fall or rise with the value, so a column's extreme rows
+            // are those of its extreme values.
+            const int x = curve.x(s);
+            const int64_t next = std::min(end, firstSampleAtX(int64_t(x) + 1, curve.xZoom));
+            int32_t low = samples[size_t(s)];
+            int32_t high = low;
+            for (int64_t i = s + 1; i < next; ++i) {
+                low = std::min(low, samples[size_t(i)]);
+                high = std::max(high, samples[size_t(i)]);
+            }
+            builder.addColumn(x, curve.y(samples[size_t(s)]), curve.y(samples[size_t(next - 1)]), curve.y(low),
+                              curve.y(high));
+            s = next;
+        }
         if (!builder.steppedByColumns())
             return false;
         tallest = std::max(tallest, builder.tallestStep());
