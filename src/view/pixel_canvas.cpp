@@ -115,8 +115,8 @@ void PixelCanvas::blit(const GlyphMask& mask, int64_t x, int64_t y, QRgb color)
         QRgb* pixels = line(y + row) + x;
         const uint8_t* coverage = mask.coverage.data() + row * mask.width;
         const auto [begin, end] = mask.rowInk[size_t(row)];
-        for (int64_t column = std::max<int64_t>(fromX, begin); column < std::min<int64_t>(toX, end); ++column)
-            blendCoverage(pixels[column], color, coverage[column]);
+        const int64_t first = std::max<int64_t>(fromX, begin);
+        blendCoverageRow(pixels + first, coverage + first, std::min<int64_t>(toX, end) - first, color);
     }
 }
 

@@ -7,6 +7,7 @@
 #include "support/shared_traces.h"
 #include "support/test_names.h"
 #include "view/font_family.h"
+#include "view/glyph_masks.h"
 #include "view/peak_move_area.h"
 #include "view/pixel_canvas.h"
 #include "view/view_layout.h"
@@ -20,6 +21,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -248,6 +250,31 @@ TEST(FastPaint, PeakMoveRepaintLeavesTheWindowAsAFullRepaint)
                                           << differ.bottom();
         }
         doc.edited.positions[size_t(c.base)] = home;
+    }
+}
+
+// Glyph rows are blended several pixels at a time; each pixel must come out
+// as the single-pixel blend gives it, for every coverage, over pixels and
+// colours from black to white, and for rows of every length and offset.
+TEST(FastPaint, RowBlendEqualsThePixelBlend)
+{
+    std::vector<uint8_t> coverage(256 + 7);
+    for (size_t i = 0; i < coverage.size(); ++i)
+        coverage[i] = uint8_t(i * 167 % 256);
+    coverage[3] = 0;
+    coverage[4] = 255;
+    std::vector<QRgb> background(coverage.size());
+    for (size_t i = 0; i < background.size(); ++i)
+        background[i] = 0xff000000u | uint32_t(i * 2654435761u >> 8);
+    for (const QRgb color : {qRgb(0, 0, 0), qRgb(255, 255, 255), qRgb(0, 128, 64), qRgb(201, 7, 255)}) {
+        for (const auto& [offset, count] : {std::pair{0, 263}, std::pair{1, 3}, std::pair{2, 4}, std::pair{5, 9}}) {
+            std::vector<QRgb> rows = background;
+            std::vector<QRgb> pixels = background;
+            blendCoverageRow(rows.data() + offset, coverage.data() + offset, count, color);
+            for (int i = offset; i < offset + count; ++i)
+                blendCoverage(pixels[size_t(i)], color, coverage[size_t(i)]);
+            EXPECT_EQ(rows, pixels) << "colour " << std::hex << color << std::dec << ", " << count << " from " << offset;
+        }
     }
 }
 
