@@ -254,7 +254,9 @@ void drawTraces(const CTraces& traces, DrawTarget& target, const TraceColors& co
         target.endCurves();
         return;
     }
-    const bool asSpans = xZoom <= 2048 && spansFit(traces, first, end, curve);
+    // Near one sample a column the polylines' runs are as few as the spans
+    // and cheaper to set up, so spans start at two samples a column.
+    const bool asSpans = xZoom <= 1024 && spansFit(traces, first, end, curve);
     std::vector<QRgb> spanColors;
     for (const ColorRef color : penColors)
         spanColors.push_back(rgbOf(color));

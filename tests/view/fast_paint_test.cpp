@@ -140,7 +140,7 @@ TEST(FastPaint, CraftedTraceMatchesThePainterPath)
 // column per channel, each pixel written once. Here the channels cross,
 // stay flat, run past the band both ways (some far enough below for a step
 // to be cut to the image first) and end early, down to a single sample;
-// at whole-trace zoom, at one sample a column and in between, over areas
+// at whole-trace zoom, at two samples a column and near one, over areas
 // that start and end anywhere within a column block.
 TEST(FastPaint, ZoomedOutCurvesMatchThePainterPath)
 {
@@ -170,7 +170,8 @@ TEST(FastPaint, ZoomedOutCurvesMatchThePainterPath)
         int32_t scrollPos;
     };
     const std::vector<Zoom> zooms = {
-        {"whole trace", 0, 0}, {"one a column", 2048, 4700}, {"between", 1500, 4100}, {"smallest", 1, 0}};
+        {"whole trace", 0, 0},   {"two a column", 1024, 4300}, {"between", 1500, 4100},
+        {"one a column", 2048, 4700}, {"smallest", 1, 0}};
     const std::vector<QRect> areas = {QRect(0, 0, 700, 260), QRect(61, 17, 140, 230), QRect(333, 40, 3, 200),
                                       QRect(699, 0, 1, 260)};
     for (const Shape& shape : shapes) {
