@@ -17,6 +17,7 @@
 #include "raster_lines.h"
 
 class QPainter;
+struct ColumnSpan;
 struct FontEntry;
 
 // The opaque pixel of a colour.
@@ -48,6 +49,16 @@ public:
     // changes no pixel on targets that draw one-pixel lines.
     virtual int curveBlockWidth() const { return 0; }
     virtual void setCurveColumns(int /*left*/, int /*right*/) {}
+    // Within a block, curves given as one span per column per channel
+    // (channel c's column x at spans[c * (right - left) + x - left]), drawn
+    // in channel order in the pens' colours; `tallestStep` is the tallest
+    // step between neighbouring columns in them. False, with nothing drawn,
+    // when the target cannot draw them as exactly the polylines' pixels.
+    virtual bool columnSpans(int /*left*/, int /*right*/, const ColumnSpan* /*spans*/, const QRgb* /*colors*/,
+                             int /*channels*/, int64_t /*tallestStep*/)
+    {
+        return false;
+    }
 };
 
 // Draws through a painter whose transform, when the target is made, maps

@@ -3,8 +3,14 @@
 #include "font_family.h"
 #include "text_drawing.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <QImage>
 #include <QPainter>
+#include <algorithm>
+#include <cstring>
 #include <map>
 #include <memory>
 
@@ -85,14 +91,69 @@ GlyphMask makeMask(const FontEntry& font, uint8_t character)
     fillPattern(blended);
     for (int y = 0; y < mask.height; ++y) {
         auto* line = reinterpret_cast<QRgb*>(blended.scanLine(pad + mask.dy + y));
-        for (int x = mask.rowInk[size_t(y)].first; x < mask.rowInk[size_t(y)].second; ++x)
-            blendCoverage(line[pad + mask.dx + x], color, mask.coverage[size_t(y * mask.width + x)]);
+        const auto [begin, end] = mask.rowInk[size_t(y)];
+        blendCoverageRow(line + pad + mask.dx + begin, mask.coverage.data() + size_t(y * mask.width + begin),
+                         end - begin, color);
     }
     mask.exact = blended == painted;
     return mask;
 }
 
 } // namespace
+
+#if defined(__SSE2__)
+namespace {
+
+// Each 16-bit lane v * a / 255 rounded as blendCoverage does:
+// (t + (t >> 8) + 0x80) >> 8 with t = v * a, which stays within 16 bits.
+__m128i scaledLanes(__m128i values, __m128i alphas)
+{
+    const __m128i t = _mm_mullo_epi16(values, alphas);
+    const __m128i sum = _mm_add_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), _mm_set1_epi16(0x80));
+    return _mm_srli_epi16(sum, 8);
+}
+
+// Four coverage bytes as lanes: pixels 0 and 1 (low) or 2 and 3 (high),
+// each value in its pixel's four lanes.
+struct CoverageLanes {
+    __m128i low;
+    __m128i high;
+};
+
+CoverageLanes coverageLanes(const uint8_t* coverage)
+{
+    int32_t four;
+    std::memcpy(&four, coverage, sizeof four);
+    const __m128i bytes = _mm_unpacklo_epi8(_mm_cvtsi32_si128(four), _mm_setzero_si128());
+    const __m128i pairs = _mm_unpacklo_epi16(bytes, bytes);
+    return {_mm_unpacklo_epi32(pairs, pairs), _mm_unpackhi_epi32(pairs, pairs)};
+}
+
+} // namespace
+#endif
+
+void blendCoverageRow(QRgb* pixels, const uint8_t* coverage, int64_t count, QRgb color)
+{
+    int64_t i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i full = _mm_set1_epi16(255);
+    const __m128i colorLanes = _mm_unpacklo_epi8(_mm_set1_epi32(int32_t(color)), zero);
+    for (; i + 4 <= count; i += 4) {
+        const auto [lowA, highA] = coverageLanes(coverage + i);
+        const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels + i));
+        const __m128i lowP = _mm_unpacklo_epi8(four, zero);
+        const __m128i highP = _mm_unpackhi_epi8(four, zero);
+        // Both parts packed back to bytes, then added as whole pixels, as the single-pixel blend adds them.
+        const __m128i ofColor = _mm_packus_epi16(scaledLanes(colorLanes, lowA), scaledLanes(colorLanes, highA));
+        const __m128i ofPixel = _mm_packus_epi16(scaledLanes(lowP, _mm_sub_epi16(full, lowA)),
+                                                 scaledLanes(highP, _mm_sub_epi16(full, highA)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(pixels + i), _mm_add_epi32(ofColor, ofPixel));
+    }
+#endif
+    for (; i < count; ++i)
+        blendCoverage(pixels[i], color, coverage[i]);
+}
 
 GlyphMasks::GlyphMasks(const FontEntry& font) : m_font(font) {}
 

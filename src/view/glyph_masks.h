@@ -61,3 +61,7 @@ inline void blendCoverage(QRgb& pixel, QRgb color, unsigned coverage)
     };
     pixel = scaled(color, coverage) + scaled(pixel, 255 - coverage);
 }
+
+// blendCoverage over a row of pixels, with the same result; where the
+// processor allows, four pixels at a time.
+void blendCoverageRow(QRgb* pixels, const uint8_t* coverage, int64_t count, QRgb color);

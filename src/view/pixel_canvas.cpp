@@ -115,8 +115,8 @@ void PixelCanvas::blit(const GlyphMask& mask, int64_t x, int64_t y, QRgb color)
         QRgb* pixels = line(y + row) + x;
         const uint8_t* coverage = mask.coverage.data() + row * mask.width;
         const auto [begin, end] = mask.rowInk[size_t(row)];
-        for (int64_t column = std::max<int64_t>(fromX, begin); column < std::min<int64_t>(toX, end); ++column)
-            blendCoverage(pixels[column], color, coverage[column]);
+        const int64_t first = std::max<int64_t>(fromX, begin);
+        blendCoverageRow(pixels + first, coverage + first, std::min<int64_t>(toX, end) - first, color);
     }
 }
 
@@ -168,6 +168,54 @@ void PixelCanvas::setCurveColumns(int left, int right)
     const QRect columns(int(deviceLeft), 0, int(deviceRight - deviceLeft), m_image.height());
     m_raster = RasterLines::forImage(m_image, QPoint(int(m_offsetX), int(m_offsetY)), columns);
     m_raster->setColor(m_curveColor);
+}
+
+bool PixelCanvas::columnSpans(int left, int right, const ColumnSpan* spans, const QRgb* colors, int channels,
+                              int64_t tallestStep)
+{
+    // Steps taller than the reach are cut first by the line drawing; those
+    // the polylines draw.
+    if (!m_raster || tallestStep > m_raster->stepReach())
+        return false;
+    const int64_t width = int64_t(right) - left;
+    const int64_t bottom = m_image.height() - 1;
+    const int64_t step = m_stride / int64_t(sizeof(QRgb));
+    m_columnStack.resize(size_t(std::max(channels, 0)));
+    const int64_t from = std::max<int64_t>(left, -m_offsetX);
+    const int64_t to = std::min<int64_t>(right, m_image.width() - m_offsetX);
+    m_blockRuns.clear();
+    m_columnRuns.assign(size_t(std::max<int64_t>(to - from, 0)) + 1, 0);
+    for (int64_t x = from; x < to; ++x) {
+        for (int c = 0; c < channels; ++c) {
+            // Cut to the image's rows, in device pixels.
+            const ColumnSpan& span = spans[c * width + (x - left)];
+            ColumnSpan& device = m_columnStack[size_t(c)];
+            device = ColumnSpan{};
+            if (!span.isEmpty())
+                device = {int(std::max<int64_t>(span.top + m_offsetY, 0)),
+                          int(std::min<int64_t>(span.bottom + m_offsetY, bottom))};
+        }
+        const std::vector<VisibleRun>& runs = m_stacker.visibleRuns(m_columnStack.data(), channels);
+        m_blockRuns.insert(m_blockRuns.end(), runs.begin(), runs.end());
+        m_columnRuns[size_t(x - from) + 1] = m_blockRuns.size();
+    }
+    // Band after band of rows, so each cache line is written by all the
+    // block's columns while it is near.
+    constexpr int64_t band = 128;
+    for (int64_t y0 = 0; y0 <= bottom; y0 += band) {
+        const int64_t y1 = std::min(y0 + band - 1, bottom);
+        for (int64_t x = from; x < to; ++x) {
+            QRgb* column = reinterpret_cast<QRgb*>(m_bits) + x + m_offsetX;
+            for (size_t r = m_columnRuns[size_t(x - from)]; r < m_columnRuns[size_t(x - from) + 1]; ++r) {
+                const VisibleRun& run = m_blockRuns[r];
+                const int64_t top = std::max<int64_t>(run.top, y0);
+                const int64_t end = std::min<int64_t>(run.bottom, y1);
+                if (top <= end)
+                    writeColumn(column + top * step, step, end - top + 1, colors[run.channel]);
+            }
+        }
+    }
+    return true;
 }
 
 PainterTarget& PixelCanvas::painterTarget()

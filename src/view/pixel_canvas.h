@@ -5,10 +5,12 @@
 // shows is the same, pixel for pixel, as the painter would draw.
 
 #include "draw_target.h"
+#include "column_spans.h"
 #include "glyph_masks.h"
 
 #include <QImage>
 #include <memory>
+#include <vector>
 
 class PixelCanvas : public DrawTarget {
 public:
@@ -33,6 +35,8 @@ public:
     void endCurves() override;
     int curveBlockWidth() const override;
     void setCurveColumns(int left, int right) override;
+    bool columnSpans(int left, int right, const ColumnSpan* spans, const QRgb* colors, int channels,
+                     int64_t tallestStep) override;
 
 private:
     QRgb* line(int64_t row) { return reinterpret_cast<QRgb*>(m_bits + row * m_stride); }
@@ -49,6 +53,10 @@ private:
     const FontEntry* m_font = nullptr;
     GlyphMasks* m_masks = nullptr;
     std::optional<RasterLines> m_raster;
+    SpanStacker m_stacker;
+    std::vector<ColumnSpan> m_columnStack;
+    std::vector<VisibleRun> m_blockRuns;
+    std::vector<size_t> m_columnRuns;
     QRgb m_curveColor = 0;
     std::unique_ptr<QPainter> m_painter;
     std::unique_ptr<PainterTarget> m_painterTarget;

@@ -1,5 +1,7 @@
 #include "raster_lines.h"
 
+#include "column_spans.h"
+
 #include <QPaintEngine>
 #include <QPainter>
 #include <QRegion>
@@ -47,18 +49,10 @@ void RasterLines::column(int x, int y0, int y1)
         return;
     const int top = std::max(std::min(y0, y1), m_clip.top());
     const int bottom = std::min(std::max(y0, y1), m_clip.bottom());
-    // Four rows a step: tall spans are most of a zoomed-out curve's pixels.
+    if (top > bottom)
+        return;
     QRgb* pixel = reinterpret_cast<QRgb*>(m_bits + int64_t(top) * m_stride) + x;
-    const int64_t step = m_stride / int64_t(sizeof(QRgb));
-    int y = top;
-    for (; y + 3 <= bottom; y += 4, pixel += 4 * step) {
-        pixel[0] = m_color;
-        pixel[step] = m_color;
-        pixel[2 * step] = m_color;
-        pixel[3 * step] = m_color;
-    }
-    for (; y <= bottom; ++y, pixel += step)
-        *pixel = m_color;
+    writeColumn(pixel, m_stride / int64_t(sizeof(QRgb)), int64_t(bottom) - top + 1, m_color);
 }
 
 namespace {
@@ -113,7 +107,7 @@ void RasterLines::line(QPoint a, QPoint b)
     // Bresenham over the whole line with each pixel tested, so a line is
     // the same pixels however the clip cuts it. Only a line far longer than
     // the clip is cut first, to keep the stepping bounded.
-    const int64_t reach = 2 * (int64_t(m_bounds.width()) + m_bounds.height()) + 64;
+    const int64_t reach = stepReach();
     if (std::abs(int64_t(b.x()) - a.x()) > reach || std::abs(int64_t(b.y()) - a.y()) > reach) {
         if (!cutToRect(a, b, m_bounds.adjusted(-2, -2, 2, 2)))
             return;
@@ -143,21 +137,11 @@ void RasterLines::line(QPoint a, QPoint b)
 
 bool RasterLines::stepAcross(QPoint a, QPoint b)
 {
-    const int64_t rise = std::abs(int64_t(b.y()) - a.y());
-    const int64_t reach = 2 * (int64_t(m_bounds.width()) + m_bounds.height()) + 64;
-    if (std::abs(int64_t(b.x()) - a.x()) != 1 || rise > reach)
+    if (std::abs(int64_t(b.x()) - a.x()) != 1 || std::abs(int64_t(b.y()) - a.y()) > stepReach())
         return false;
-    // The steps line() takes from a to a neighbouring column, counted
-    // instead of walked: Bresenham stays in a's column while twice its
-    // error, 2 * (1 - rise + j) after j rows, is below -rise, then moves
-    // over (and a row too when twice the error is at most 1).
-    const int64_t rows = std::max<int64_t>(0, (rise - 1) / 2); // smallest j with 2 + j * 2 >= rise
-    const int sy = a.y() < b.y() ? 1 : -1;
-    const int64_t turnY = a.y() + sy * rows;
-    const int64_t twice = 2 * (1 - rise + rows);
-    const int64_t nextY = twice <= 1 ? turnY + sy : turnY;
-    column(shifted(a.x(), m_offset.x()), shifted(a.y(), m_offset.y()), shifted(int(turnY), m_offset.y()));
-    column(shifted(b.x(), m_offset.x()), shifted(int(nextY), m_offset.y()), shifted(b.y(), m_offset.y()));
+    const StepTurn step = stepTurn(a.y(), b.y());
+    column(shifted(a.x(), m_offset.x()), shifted(a.y(), m_offset.y()), shifted(int(step.turn), m_offset.y()));
+    column(shifted(b.x(), m_offset.x()), shifted(int(step.next), m_offset.y()), shifted(b.y(), m_offset.y()));
     return true;
 }
 

@@ -12,6 +12,21 @@
 
 class QPainter;
 
+// `count` pixels of one colour down a column from `pixel`, `step` pixels
+// apart; four rows a step, as tall runs are most of a zoomed-out curve.
+inline void writeColumn(QRgb* pixel, int64_t step, int64_t count, QRgb color)
+{
+    int64_t i = 0;
+    for (; i + 4 <= count; i += 4, pixel += 4 * step) {
+        pixel[0] = color;
+        pixel[step] = color;
+        pixel[2 * step] = color;
+        pixel[3 * step] = color;
+    }
+    for (; i < count; ++i, pixel += step)
+        *pixel = color;
+}
+
 class RasterLines {
 public:
     // A drawer for this painter, or nothing when its device, transform,
@@ -30,6 +45,9 @@ public:
     // pixels outside the clip are left alone.
     void line(QPoint a, QPoint b);
     void polyline(const QPoint* points, int count);
+    // The tallest step to a neighbouring column drawn as its two runs;
+    // taller lines are first cut to the drawing's bounds.
+    int64_t stepReach() const { return 2 * (int64_t(m_bounds.width()) + m_bounds.height()) + 64; }
 
 private:
     RasterLines(QImage& image, QPoint offset, const QRect& clip, const QRect& bounds);

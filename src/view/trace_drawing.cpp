@@ -2,6 +2,7 @@
 
 #include "analysis/translation.h"
 #include "clip_box.h"
+#include "column_spans.h"
 #include "draw_colors.h"
 #include "font_family.h"
 #include "draw_target.h"
@@ -26,6 +27,12 @@ int64_t callCount(const CBaseCalls& calls)
 int64_t sampleX(int64_t sample, int32_t xZoom)
 {
     return (sample * xZoom) >> 11;
+}
+
+// The first sample at or right of a logical x at or right of 0.
+int64_t firstSampleAtX(int64_t x, int32_t xZoom)
+{
+    return (x * 2048 + xZoom - 1) / xZoom;
 }
 
 // The sample at a logical x, truncated toward zero like every scale here.
@@ -132,20 +139,82 @@ private:
     int m_high = 0;
 };
 
-void drawChannel(DrawTarget& target, const std::vector<int32_t>& samples, int64_t first, int64_t end, int height,
-                 int64_t scale, int32_t xZoom, std::vector<QPoint>& points)
+// Where a channel's sample lies: x by the zoom, y from the band's bottom,
+// peaks taller than the band cut flat at its top.
+struct CurveScale {
+    int height;
+    int64_t scale;
+    int32_t xZoom;
+
+    int x(int64_t sample) const { return clampCoordinate(sampleX(sample, xZoom)); }
+    int y(int32_t value) const
+    {
+        const int64_t y = height - ((int64_t(value) * scale) >> 11);
+        return clampCoordinate(y < 0 ? 0 : y);
+    }
+};
+
+void drawChannel(DrawTarget& target, const std::vector<int32_t>& samples, int64_t first, int64_t end,
+                 const CurveScale& curve, std::vector<QPoint>& points)
 {
     PolylineSink sink(target, points);
     ColumnReducer columns(sink);
     end = std::min<int64_t>(end, int64_t(samples.size()));
-    for (int64_t s = first; s < end; ++s) {
-        int64_t y = height - ((int64_t(samples[size_t(s)]) * scale) >> 11);
-        if (y < 0)
-            y = 0;
-        columns.add(clampCoordinate(sampleX(s, xZoom)), clampCoordinate(y));
-    }
+    for (int64_t s = first; s < end; ++s)
+        columns.add(curve.x(s), curve.y(samples[size_t(s)]));
     columns.flush();
     sink.finish();
+}
+
+// Zoomed out to a sample or more a column, every column between a curve's
+// first sample and its last holds one, and the curves are spans. A curve
+// all in one column is left to the polylines, which draw no lone point.
+bool spansFit(const CTraces& traces, int64_t first, int64_t end, const CurveScale& curve)
+{
+    // Columns are found by the zoom, so none may be cut to the coordinate limit.
+    if (sampleX(end - 1, curve.xZoom) >= clampCoordinate(INT64_MAX))
+        return false;
+    for (int32_t c = 0; c < traces.channelCount; ++c) {
+        const int64_t last = std::min<int64_t>(end, int64_t(traces.channels[size_t(c)].samples.size())) - 1;
+        if (last >= first && curve.x(first) == curve.x(last))
+            return false;
+    }
+    return true;
+}
+
+// Every channel's spans over the block's columns, handed to the target in
+// one go; false when the target would not draw them.
+bool drawBlockAsSpans(DrawTarget& target, const CTraces& traces, const std::vector<QRgb>& colors, int64_t from,
+                      int64_t to, int left, int right, const CurveScale& curve, std::vector<ColumnSpan>& spans)
+{
+    const int width = right - left;
+    const int channels = traces.channelCount;
+    spans.assign(size_t(width) * size_t(channels), ColumnSpan{});
+    int64_t tallest = 0;
+    for (int32_t c = 0; c < channels; ++c) {
+        const std::vector<int32_t>& samples = traces.channels[size_t(c)].samples;
+        ColumnSpanBuilder builder(spans.data() + size_t(c) * size_t(width), left, width);
+        const int64_t end = std::min<int64_t>(to, int64_t(samples.size()));
+        for (int64_t s = from; s < end;) {
+            // Rows fall or rise with the value, so a column's extreme rows
+            // are those of its extreme values.
+            const int x = curve.x(s);
+            const int64_t next = std::min(end, firstSampleAtX(int64_t(x) + 1, curve.xZoom));
+            int32_t low = samples[size_t(s)];
+            int32_t high = low;
+            for (int64_t i = s + 1; i < next; ++i) {
+                low = std::min(low, samples[size_t(i)]);
+                high = std::max(high, samples[size_t(i)]);
+            }
+            builder.addColumn(x, curve.y(samples[size_t(s)]), curve.y(samples[size_t(next - 1)]), curve.y(low),
+                              curve.y(high));
+            s = next;
+        }
+        if (!builder.steppedByColumns())
+            return false;
+        tallest = std::max(tallest, builder.tallestStep());
+    }
+    return target.columnSpans(left, right, spans.data(), colors.data(), channels, tallest);
 }
 
 } // namespace
@@ -170,6 +239,8 @@ void drawTraces(const CTraces& traces, DrawTarget& target, const TraceColors& co
     const int64_t scale = std::min(int64_t(height) * std::max(yZoom, 1) * 64 / std::max(traces.maxValue, 1),
                                    int64_t(1) << 31);
 
+    const CurveScale curve{height, scale, xZoom};
+
     const std::vector<ColorRef> penColors = channelColors(traces, colors);
     std::vector<QPoint> points;
     points.reserve(size_t(std::min<int64_t>(end - first, maxPolylinePoints)));
@@ -178,11 +249,18 @@ void drawTraces(const CTraces& traces, DrawTarget& target, const TraceColors& co
     if (block <= 0) {
         for (int32_t c = 0; c < traces.channelCount; ++c) {
             target.setCurveColor(penColors[size_t(c)]);
-            drawChannel(target, traces.channels[size_t(c)].samples, first, end, height, scale, xZoom, points);
+            drawChannel(target, traces.channels[size_t(c)].samples, first, end, curve, points);
         }
         target.endCurves();
         return;
     }
+    // Near one sample a column the polylines' runs are as few as the spans
+    // and cheaper to set up, so spans start at two samples a column.
+    const bool asSpans = xZoom <= 1024 && spansFit(traces, first, end, curve);
+    std::vector<QRgb> spanColors;
+    for (const ColorRef color : penColors)
+        spanColors.push_back(rgbOf(color));
+    std::vector<ColumnSpan> spans;
     // Where the target allows, the channels take turns over narrow blocks of
     // columns, so the pixels the four curves share stay in the cache. Each
     // block gets every channel from the last sample left of it to the first
@@ -195,9 +273,12 @@ void drawTraces(const CTraces& traces, DrawTarget& target, const TraceColors& co
         if (from >= to)
             continue;
         target.setCurveColumns(clampCoordinate(left), clampCoordinate(right));
+        if (asSpans && drawBlockAsSpans(target, traces, spanColors, from, to, clampCoordinate(left),
+                                        clampCoordinate(right), curve, spans))
+            continue;
         for (int32_t c = 0; c < traces.channelCount; ++c) {
             target.setCurveColor(penColors[size_t(c)]);
-            drawChannel(target, traces.channels[size_t(c)].samples, from, to, height, scale, xZoom, points);
+            drawChannel(target, traces.channels[size_t(c)].samples, from, to, curve, points);
         }
     }
     target.endCurves();

@@ -151,7 +151,9 @@ private:
     bool typedLetter(QKeyEvent& event);
     void typeLetter(uint8_t letter);
     void endBaseMove();
-    void moveBaseTo(int64_t sample);
+    // Runs a move of the selected base's peak with its old place noted, so
+    // the document's hint repaints only what the move changed.
+    void moveSelectedPeak(const std::function<void(CTraceFile&, int64_t base)>& move);
     void pressInLetters(int x, int y, bool shift);
     void dragTo(int x, int64_t sample);
     void trackCrosshair(int x, int y, bool moveLine);
@@ -200,7 +202,7 @@ private:
     CYZoomSlider* m_ySlider = nullptr;
     // The base move: pressed (dragSample >= 0) and moving (dragging).
     bool m_dragging = false;
-    std::optional<PeakMove> m_peakMove; // the mouse's peak move the document is applying
+    std::optional<PeakMove> m_peakMove; // the peak move the document is applying
     int32_t m_dragSample = -1;
     int m_pressX = 0;
     QPointer<QWidget> m_crosshairWnd;

@@ -61,7 +61,7 @@ void CTraceView::moveSelectionByArrow(int key, Qt::KeyboardModifiers modifiers)
             document()->BeginBaseMove(base);
             m_dragging = true;
         }
-        document()->MoveBaseByKeys(base, step);
+        moveSelectedPeak([step](CTraceFile& doc, int64_t moved) { doc.MoveBaseByKeys(moved, step); });
         return;
     }
     endBaseMove();
@@ -133,9 +133,14 @@ void CTraceView::OnRedo()
         doc->Redo();
 }
 
-void CTraceView::moveBaseTo(int64_t sample)
+// The document's hint tells which bases changed, not where the peak was;
+// knowing that, the repaint covers only what moved.
+void CTraceView::moveSelectedPeak(const std::function<void(CTraceFile&, int64_t base)>& move)
 {
-    document()->MoveBase(m_state.selectedBase, sample);
+    const int64_t base = m_state.selectedBase;
+    m_peakMove = PeakMove{base, peakPosition(record().edited, base)};
+    move(*document(), base);
+    m_peakMove.reset();
 }
 
 void CTraceView::keyReleaseEvent(QKeyEvent* event)

@@ -126,11 +126,7 @@ void CTraceView::dragTo(int x, int64_t sample)
         document()->BeginBaseMove(m_state.selectedBase);
         m_dragging = true;
     }
-    // The document's hint tells which bases changed, not where the peak
-    // was; knowing that, the repaint covers only what moved.
-    m_peakMove = PeakMove{m_state.selectedBase, peakPosition(record().edited, m_state.selectedBase)};
-    moveBaseTo(sample);
-    m_peakMove.reset();
+    moveSelectedPeak([sample](CTraceFile& doc, int64_t base) { doc.MoveBase(base, sample); });
 }
 
 void CTraceView::mouseReleaseEvent(QMouseEvent* event)

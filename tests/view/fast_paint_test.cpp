@@ -7,6 +7,7 @@
 #include "support/shared_traces.h"
 #include "support/test_names.h"
 #include "view/font_family.h"
+#include "view/glyph_masks.h"
 #include "view/peak_move_area.h"
 #include "view/pixel_canvas.h"
 #include "view/view_layout.h"
@@ -20,6 +21,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -134,6 +136,59 @@ TEST(FastPaint, CraftedTraceMatchesThePainterPath)
     checkEveryCase(doc, 0, "crafted");
 }
 
+// Zoomed out to a sample or more a column, the curves go down as one span a
+// column per channel, each pixel written once. Here the channels cross,
+// stay flat, run past the band both ways (some far enough below for a step
+// to be cut to the image first) and end early, down to a single sample;
+// at whole-trace zoom, at two samples a column and near one, over areas
+// that start and end anywhere within a column block.
+TEST(FastPaint, ZoomedOutCurvesMatchThePainterPath)
+{
+    constexpr int points = 9000;
+    TraceRecord base = makeRecord("ACGTACGTAC", 20, 40, points, 10, 1000);
+    auto& channels = base.traces.channels;
+    for (int s = 0; s < points; ++s) {
+        channels[0].samples[size_t(s)] = (s * 37) % 1000;                        // saw teeth crossing the others
+        channels[1].samples[size_t(s)] = (s / 300) % 2 ? 800 : 100;               // flat runs
+        channels[2].samples[size_t(s)] = s % 97 < 48 ? s % 97 * 20 : (96 - s % 97) * 20;
+        channels[3].samples[size_t(s)] = s % 1000 == 7 ? 2000000000 : s % 1000 == 500 ? -2000000000 : 400;
+    }
+    base.rawTraces = base.traces;
+    struct Shape {
+        std::string name;
+        std::function<void(TraceRecord&)> change;
+    };
+    const std::vector<Shape> shapes = {
+        {"full", [](TraceRecord&) {}},
+        {"far below only", [](TraceRecord& d) { d.traces.channels[3].samples.assign(points, -40); }},
+        {"short channel", [](TraceRecord& d) { d.traces.channels[1].samples.resize(5000); }},
+        {"one sample", [](TraceRecord& d) { d.traces.channels[2].samples.resize(1); }},
+    };
+    struct Zoom {
+        std::string name;
+        int32_t xZoom; // 0: the whole trace
+        int32_t scrollPos;
+    };
+    const std::vector<Zoom> zooms = {
+        {"whole trace", 0, 0},   {"two a column", 1024, 4300}, {"between", 1500, 4100},
+        {"one a column", 2048, 4700}, {"smallest", 1, 0}};
+    const std::vector<QRect> areas = {QRect(0, 0, 700, 260), QRect(61, 17, 140, 230), QRect(333, 40, 3, 200),
+                                      QRect(699, 0, 1, 260)};
+    for (const Shape& shape : shapes) {
+        TraceRecord doc = base;
+        shape.change(doc);
+        for (const Zoom& zoom : zooms) {
+            ViewState state = baseState(doc, 700, 260);
+            state.xZoom = zoom.xZoom > 0 ? zoom.xZoom : wholeTraceXZoom(doc, state);
+            state.scrollPos = zoom.scrollPos;
+            state.yZoom = 45; // the tallest teeth cut at the top
+            for (size_t a = 0; a < areas.size(); ++a)
+                expectSamePicture(areas[a], doc, state, DisplayLook{},
+                                  "spans " + shape.name + " " + zoom.name + " area " + std::to_string(a));
+        }
+    }
+}
+
 QImage wholeWindow(const TraceRecord& doc, const ViewState& state, const DisplayLook& look)
 {
     QImage image = blankImage(state.clientWidth, state.clientHeight, Qt::magenta);
@@ -196,6 +251,31 @@ TEST(FastPaint, PeakMoveRepaintLeavesTheWindowAsAFullRepaint)
                                           << differ.bottom();
         }
         doc.edited.positions[size_t(c.base)] = home;
+    }
+}
+
+// Glyph rows are blended several pixels at a time; each pixel must come out
+// as the single-pixel blend gives it, for every coverage, over pixels and
+// colours from black to white, and for rows of every length and offset.
+TEST(FastPaint, RowBlendEqualsThePixelBlend)
+{
+    std::vector<uint8_t> coverage(256 + 7);
+    for (size_t i = 0; i < coverage.size(); ++i)
+        coverage[i] = uint8_t(i * 167 % 256);
+    coverage[3] = 0;
+    coverage[4] = 255;
+    std::vector<QRgb> background(coverage.size());
+    for (size_t i = 0; i < background.size(); ++i)
+        background[i] = 0xff000000u | uint32_t(i * 2654435761u >> 8);
+    for (const QRgb color : {qRgb(0, 0, 0), qRgb(255, 255, 255), qRgb(0, 128, 64), qRgb(201, 7, 255)}) {
+        for (const auto& [offset, count] : {std::pair{0, 263}, std::pair{1, 3}, std::pair{2, 4}, std::pair{5, 9}}) {
+            std::vector<QRgb> rows = background;
+            std::vector<QRgb> pixels = background;
+            blendCoverageRow(rows.data() + offset, coverage.data() + offset, count, color);
+            for (int i = offset; i < offset + count; ++i)
+                blendCoverage(pixels[size_t(i)], color, coverage[size_t(i)]);
+            EXPECT_EQ(rows, pixels) << "colour " << std::hex << color << std::dec << ", " << count << " from " << offset;
+        }
     }
 }
 

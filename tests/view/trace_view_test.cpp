@@ -5,12 +5,17 @@
 #include "platform/settings.h"
 #include "view/start_panel.h"
 #include "view/system_colors.h"
+#include "view/peak_move_area.h"
 #include "view/trace_view.h"
 #include "view/view_layout.h"
+#include "view/view_painter.h"
+#include "view/view_status.h"
 #include "view/zoom_slider.h"
+#include "view_input.h"
 #include "view_test_support.h"
 
 #include <QApplication>
+#include <QPainter>
 #include <QPaintEvent>
 #include <QScrollBar>
 #include <QTest>
@@ -20,6 +25,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -269,6 +275,53 @@ TEST_F(TraceViewTest, AnEditRepaintsOnlyTheBandsAroundIt)
     view->OnUpdate(nullptr, nullptr);
     settle();
     EXPECT_EQ(spy.painted.boundingRect(), view->viewport()->rect()) << "no hint: everything";
+}
+
+// A Ctrl+arrow step repaints only what the peak's move changed, as a drag
+// step does, and leaves the window as a full repaint of the new state draws
+// it: for a numbered base (its number moves too) and a plain one, both ways.
+TEST_F(TraceViewTest, AKeyboardPeakMoveRepaintsOnlyWhatMoved)
+{
+    open(2000, QByteArray(40, 'A'));
+    const DisplayLook look = displayLookFromSettings();
+    const auto fullRepaint = [&] {
+        QImage image = blankImage(view->state().clientWidth, view->state().clientHeight, Qt::magenta);
+        QPainter painter(&image);
+        paintView(painter, image.rect(), doc.record(), view->state(), look);
+        return image;
+    };
+    struct KeyMove {
+        int64_t base; // every 10th base carries its number at this zoom
+        std::vector<int> keys;
+    };
+    for (const KeyMove& move : {KeyMove{9, {Qt::Key_Right, Qt::Key_Right, Qt::Key_Left}},
+                                KeyMove{12, {Qt::Key_Left, Qt::Key_Right, Qt::Key_Right}}}) {
+        const int peak = doc.record().edited.positions.at(size_t(move.base));
+        clickAt(*view, {peak - 1, view->basesRowTop() + 2});
+        ASSERT_EQ(view->state().selectedBase, move.base);
+        settle();
+        sendKey(*view, QEvent::KeyPress, Qt::Key_Control, Qt::ControlModifier);
+        for (const int key : move.keys) {
+            QImage window = fullRepaint();
+            const int32_t from = doc.record().edited.positions.at(size_t(move.base));
+            spy.painted = {};
+            sendKey(*view, QEvent::KeyPress, key, Qt::ControlModifier);
+            settle();
+            const int32_t to = doc.record().edited.positions.at(size_t(move.base));
+            ASSERT_EQ(to, from + (key == Qt::Key_Right ? 1 : -1));
+            const QRect area = peakMoveArea(doc.record(), view->state(), look, move.base, from, to);
+            EXPECT_EQ(spy.painted.boundingRect(), area) << "base " << move.base << " from " << from;
+            QPainter painter(&window);
+            painter.setClipRegion(spy.painted);
+            paintView(painter, spy.painted.boundingRect(), doc.record(), view->state(), look);
+            painter.end();
+            const QRect differ = differingPixels(window, fullRepaint(), window.rect());
+            EXPECT_TRUE(differ.isEmpty()) << "base " << move.base << " from " << from << ": stale pixels in x "
+                                          << differ.left() << ".." << differ.right() << ", y " << differ.top()
+                                          << ".." << differ.bottom();
+        }
+        sendKey(*view, QEvent::KeyRelease, Qt::Key_Control, Qt::NoModifier);
+    }
 }
 
 TEST_F(TraceViewTest, HintsChangeWhatTheyName)
