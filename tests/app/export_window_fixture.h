@@ -47,10 +47,7 @@ protected:
     // A writable copy of a shared trace in the test's folder.
     QString copy(const QString& shared, const QString& as)
     {
-        const QString target = dir.filePath(as);
-        QFile::copy(sharedTracePath(shared), target);
-        QFile(target).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-        return target;
+        return copySharedTrace(shared, dir.filePath(as));
     }
     CMainFrame* openCopy(const QString& shared, const QString& as)
     {

@@ -50,10 +50,7 @@ protected:
     // A copy of a shared trace under a name of the test's choosing.
     QString copy(const QString& shared, const QString& as)
     {
-        const QString target = dir.filePath(as);
-        QFile::copy(sharedTracePath(shared), target);
-        QFile(target).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-        return target;
+        return copySharedTrace(shared, dir.filePath(as));
     }
     static QString fileOf(CMainFrame* frame) { return QFileInfo(frame->document().GetPathName()).fileName(); }
 

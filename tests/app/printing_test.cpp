@@ -98,10 +98,7 @@ protected:
     }
     QString copy(const QString& shared, const QString& as)
     {
-        const QString target = dir.filePath(as);
-        QFile::copy(sharedTracePath(shared), target);
-        QFile(target).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-        return target;
+        return copySharedTrace(shared, dir.filePath(as));
     }
     QString garbage(const QString& as)
     {

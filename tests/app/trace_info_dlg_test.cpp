@@ -41,9 +41,7 @@ protected:
     }
     CMainFrame* openCopy(const QString& shared)
     {
-        const QString target = dir.filePath(shared);
-        QFile::copy(sharedTracePath(shared), target);
-        QFile(target).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+        const QString target = copySharedTrace(shared, dir.filePath(shared));
         return app->OpenDocumentWindow(target, false, true, nullptr);
     }
     // Runs the Information command; answer acts on the dialog once it shows.

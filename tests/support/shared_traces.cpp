@@ -32,6 +32,13 @@ QString sharedTracePath(const QString& name)
     return sharedTracesDir() + QLatin1Char('/') + name;
 }
 
+QString copySharedTrace(const QString& name, const QString& target)
+{
+    QFile::copy(sharedTracePath(name), target);
+    QFile(target).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    return target;
+}
+
 QJsonObject expectedFor(const QString& name)
 {
     QFile f(sharedTracePath(name) + QStringLiteral(".json"));

@@ -15,6 +15,9 @@ QString sharedTracesDir();
 // Every trace file there (not the JSON files), sorted.
 QStringList sharedTraceFiles();
 QString sharedTracePath(const QString& name);
+// A copy of a shared trace the test may change (the shared folder is
+// read-only), at target; returns target.
+QString copySharedTrace(const QString& name, const QString& target);
 QJsonObject expectedFor(const QString& name);
 
 // GoogleTest checks; `what` names the thing compared in failure messages.
