@@ -64,7 +64,11 @@ namespace {
 int ask(COverwriteDialog::Form form, const QString& text)
 {
     COverwriteDialog dialog(form, text, QApplication::activeWindow());
+    // A batch may be showing the wait cursor; the question waits for the
+    // user, so it shows the ordinary one.
+    QApplication::setOverrideCursor(Qt::ArrowCursor);
     dialog.exec();
+    QApplication::restoreOverrideCursor();
     return dialog.answer();
 }
 } // namespace

@@ -5,6 +5,7 @@
 
 #include "../view/modal_dialogs.h"
 
+#include <QApplication>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -74,4 +75,21 @@ TEST(OverwriteDialog, ReplaceQuestionIsYesOnlyForYes)
     answerWith(std::nullopt);
     EXPECT_FALSE(prompt.askReplaceWithSequences(QStringLiteral("/x/all.fasta"), 10));
 }
+TEST(OverwriteDialog, AsksWithTheOrdinaryCursorDuringAWaitCursor)
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    std::optional<Qt::CursorShape> whileAsking;
+    whenDialogOpens([&](QDialog& dialog) {
+        if (const QCursor* cursor = QApplication::overrideCursor())
+            whileAsking = cursor->shape();
+        QTest::keyClick(&dialog, Qt::Key_Escape);
+    });
+    OverwriteDialogPrompt prompt;
+    prompt.askOverwrite(QStringLiteral("/x/a.scf"));
+    ASSERT_NE(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor); // the batch's, back again
+    QApplication::restoreOverrideCursor();
+    EXPECT_EQ(whileAsking, Qt::ArrowCursor);
+}
+
 } // namespace
