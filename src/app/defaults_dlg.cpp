@@ -19,6 +19,7 @@
 #include <QListWidget>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
+#include <QStyle>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <limits>
@@ -170,8 +171,9 @@ QWidget* CDefaultsDialog::geneticCodeGroup()
         m_codes->addItem(code.name());
     if (settings::geneticCode >= 0 && settings::geneticCode < m_codes->count())
         m_codes->setCurrentRow(settings::geneticCode);
-    // Wide enough for the longer names without a sideways scroll.
-    m_codes->setMinimumWidth(m_codes->fontMetrics().horizontalAdvance(QLatin1Char('x')) * 40);
+    // Wide enough for the longest name without a sideways scroll.
+    const int scrollBar = m_codes->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    m_codes->setMinimumWidth(m_codes->sizeHintForColumn(0) + 2 * m_codes->frameWidth() + scrollBar + 4);
     layout->addWidget(m_codes);
     return group;
 }
