@@ -219,14 +219,16 @@ TEST_F(BatchInWindow, TheOneFileIsReplacedOnlyAfterYes)
 TEST_F(BatchInWindow, TraceDataBatchWorksUnderTheWaitCursor)
 {
     writeBytes(output(traceDataExport, "b"), "old b");
-    Qt::CursorShape duringQuestion = Qt::ArrowCursor;
+    Qt::CursorShape duringQuestion = Qt::BlankCursor;
     onQuestion = [&] {
         if (const QCursor* cursor = QApplication::overrideCursor())
             duringQuestion = cursor->shape();
     };
     answers = {Id::no};
     ASSERT_TRUE(run(traceDataExport));
-    EXPECT_EQ(duringQuestion, Qt::WaitCursor);
+    // The batch's wait cursor gives way to the ordinary one while the
+    // question waits for the user.
+    EXPECT_EQ(duringQuestion, Qt::ArrowCursor);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the normal cursor is back for the summary";
     EXPECT_TRUE(exportSession().tabDelimited);
     EXPECT_EQ(fileBytes(output(traceDataExport, "b")), "old b");
