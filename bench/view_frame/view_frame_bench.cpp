@@ -9,11 +9,12 @@
 // time, so other load on a shared machine does not skew the ratios.
 // Usage: view_frame_bench [TRACE] [benchmark options]
 
+#include "view_bench.h"
+
 #include "formats/trace_loader.h"
 #include "formats/trace_record.h"
 #include "platform/ui_services.h"
 #include "view/peak_move_area.h"
-#include "view/system_colors.h"
 #include "view/view_layout.h"
 #include "view/view_painter.h"
 #include "view/view_status.h"
@@ -30,9 +31,11 @@
 
 namespace {
 
-constexpr int clientWidth = 1600;
-constexpr int clientHeight = 900;
-constexpr int lineSamples = 16; // a scroll bar line
+using view_bench::clientHeight;
+using view_bench::clientWidth;
+using view_bench::fillAndCopyOnto;
+using view_bench::lineSamples;
+using view_bench::RatioReporter;
 
 TraceRecord doc;
 DisplayLook look; // the default look, so the user's settings play no part
@@ -60,13 +63,6 @@ int64_t middleBase(const ViewState& state)
     while (i + 1 < int64_t(positions.size()) - 1 && positions[size_t(i + 1)] - positions[size_t(i - 1)] < 4)
         ++i;
     return i;
-}
-
-void fillAndCopyOnto(QPainter& painter, const QRect& area)
-{
-    QImage image(area.width(), area.bottom() + 1, QImage::Format_RGB32);
-    image.fill(windowColor());
-    painter.drawImage(area.left(), 0, image);
 }
 
 // The window contents moved left by `pixels`, as a scroll of the window does.
@@ -137,19 +133,6 @@ void wholeFrame(benchmark::State& run, const ViewState& state, bool floorOnly)
         benchmark::DoNotOptimize(window.constBits());
     }
 }
-
-// Keeps each benchmark's time so the ratios can be printed after the run.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration)
-                times[run.benchmark_name()] = run.GetAdjustedCPUTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
 
 } // namespace
 

@@ -6,10 +6,11 @@
 // time, so other load on a shared machine does not skew them.
 // Usage: view_paint_bench [TRACE] [benchmark options]
 
+#include "view_bench.h"
+
 #include "formats/trace_loader.h"
 #include "formats/trace_record.h"
 #include "platform/ui_services.h"
-#include "view/system_colors.h"
 #include "view/view_painter.h"
 #include "view/view_status.h"
 
@@ -23,9 +24,11 @@
 
 namespace {
 
-constexpr int clientWidth = 1600;
-constexpr int clientHeight = 900;
-constexpr int lineSamples = 16; // a scroll bar line
+using view_bench::clientHeight;
+using view_bench::clientWidth;
+using view_bench::fillAndCopyOnto;
+using view_bench::lineSamples;
+using view_bench::RatioReporter;
 
 struct Setup {
     TraceRecord doc;
@@ -60,25 +63,10 @@ void fillAndCopy(benchmark::State& run, const QRect& area)
     QImage window(clientWidth, clientHeight, QImage::Format_RGB32);
     QPainter painter(&window);
     for (auto _ : run) {
-        QImage image(area.width(), area.bottom() + 1, QImage::Format_RGB32);
-        image.fill(windowColor());
-        painter.drawImage(area.left(), 0, image);
+        fillAndCopyOnto(painter, area);
         benchmark::DoNotOptimize(window.constBits());
     }
 }
-
-// Keeps each benchmark's time so the ratios can be printed after the run.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration)
-                times[run.benchmark_name()] = run.GetAdjustedCPUTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
 
 } // namespace
 
